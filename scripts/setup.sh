@@ -1,0 +1,55 @@
+# Sourced by scripts/run and scripts/test: installs what the build and the tests
+# need on a bare Debian 12 machine, then configures and builds into build/.
+
+KESTROVA_ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+KESTROVA_BUILD="$KESTROVA_ROOT/build"
+
+KESTROVA_PACKAGES=(
+  build-essential cmake pkg-config
+  libirrlicht-dev libgl1-mesa-dri
+  libcairo2-dev libzip-dev libfreetype-dev fonts-urw-base35
+  libgtest-dev libgmock-dev
+  xvfb xdotool imagemagick x11-utils python3 python3-xlib
+)
+
+kestrova_install_packages() {
+  local missing=()
+  local p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+kestrova_build() {
+  cmake -S "$KESTROVA_ROOT" -B "$KESTROVA_BUILD" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
+  cmake --build "$KESTROVA_BUILD" --parallel "$(nproc)"
+}
+
+# Starts an Xvfb of its own on the first free display and exports DISPLAY;
+# the caller stops it with kestrova_stop_xvfb.
+kestrova_start_xvfb() {
+  local n=91
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  KESTROVA_XVFB_PID=$!
+  export DISPLAY=":$n"
+  local i
+  for i in $(seq 1 50); do
+    xdpyinfo >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  echo "Xvfb did not start on $DISPLAY" >&2
+  return 1
+}
+
+kestrova_stop_xvfb() {
+  [ -n "${KESTROVA_XVFB_PID:-}" ] && kill "$KESTROVA_XVFB_PID" 2>/dev/null
+  wait "${KESTROVA_XVFB_PID:-}" 2>/dev/null
+  return 0
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <irrlicht.h>
+
+//! The drivable car: a body node with four wheel nodes as its children.
+//! Owns none of the nodes; they belong to the scene.
+class CCar
+{
+public:
+	CCar(irr::scene::ISceneNode* body, irr::scene::ISceneNode* wheel1, irr::scene::ISceneNode* wheel2,
+		irr::scene::ISceneNode* wheel3, irr::scene::ISceneNode* wheel4, irr::core::vector3df position,
+		irr::f32 headingOffset, irr::f32 speed);
+
+	irr::scene::ISceneNode* getBody() const { return Body; }
+	irr::f32 getSpeed() const { return Speed; }
+	void setSpeed(irr::f32 speed) { Speed = speed; }
+	void steer(irr::f32 degrees);
+	void update();
+	void onKeyEvent(const irr::SEvent& event);
+
+private:
+	irr::scene::ISceneNode* Body;
+	irr::scene::ISceneNode* Wheels[4];
+	irr::f32 Speed;
+	irr::f32 HeadingOffset;
+	irr::f32 Heading;
+	irr::core::vector3df Velocity;
+};

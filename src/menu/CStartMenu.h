@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SLaunchSettings.h"
+
+#include <irrlicht.h>
+
+//! The start menu: driver, resolution and screen mode, in a small window of its own.
+//! Holds its engine device only while show() runs.
+class CStartMenu : public irr::IEventReceiver
+{
+public:
+	CStartMenu();
+
+	//! Runs the menu until its window closes, writes the choices and tells whether "Starten" was pressed.
+	bool show(SLaunchSettings& settings);
+
+	bool OnEvent(const irr::SEvent& event) override;
+
+private:
+	irr::IrrlichtDevice* Device;
+	irr::s32 DriverIndex;
+	bool StartPressed;
+	bool Fullscreen;
+	bool StencilBuffer;
+	irr::core::dimension2d<irr::s32> Resolution;
+	irr::video::IVideoModeList* VideoModeList;
+	irr::core::dimension2d<irr::s32> Resolutions[15];
+};

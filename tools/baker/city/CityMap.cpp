@@ -1,0 +1,4 @@
+#include "Bakers.h"
+#include "CBakery.h"
+
+void bakeCityMap(CBakery&) {}
