@@ -24,6 +24,9 @@ public:
 	bool OnEvent(const irr::SEvent& event) override;
 
 private:
+	// Lets the unit tests set up and inspect a demo on a null device.
+	friend struct CCityDemoProbe;
+
 	void showLoadingText();
 	void createScene();
 
@@ -42,6 +45,17 @@ private:
 	irr::scene::ITriangleSelector* CitySelector;
 	bool ShowMap;
 	bool SceneReady;
+};
+
+//! The demo window's running caption, formatted only when the frame rate changes.
+struct SFrameRateCaption
+{
+	//! Formats Text and returns true when fps differs from the rate shown last.
+	bool update(irr::s32 fps, irr::u32 triangles);
+
+	//! -1, so that the first drawn frame always sets the caption.
+	irr::s32 ShownFps = -1;
+	wchar_t Text[256] = {};
 };
 
 //! Angle between two vectors in degrees, with the factor 57.296.

@@ -17,6 +17,16 @@ public:
 	bool OnEvent(const irr::SEvent& event) override;
 
 private:
+	// Lets the unit tests open the window on a null device with a video mode list of their own.
+	friend struct CStartMenuProbe;
+
+	//! Takes over the device's creation reference and builds the window on it.
+	void open(irr::IrrlichtDevice* device, irr::video::IVideoModeList* videoModes);
+	void addResolutionList(irr::gui::IGUIEnvironment* env);
+	//! Runs the window until it closes, then releases the device and writes the choices.
+	bool runUntilClosed(SLaunchSettings& settings);
+	void writeSettings(SLaunchSettings& settings) const;
+
 	irr::IrrlichtDevice* Device;
 	irr::s32 DriverIndex;
 	bool StartPressed;
