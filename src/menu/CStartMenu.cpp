@@ -148,10 +148,9 @@ bool CStartMenu::OnEvent(const SEvent& event)
 			DriverIndex = static_cast<gui::IGUIListBox*>(caller)->getSelected();
 		else if (caller->getID() == EME_RESOLUTION_LIST)
 		{
-			// No selection, or one past the listed modes, keeps the size chosen before.
-			gui::IGUIListBox* list = static_cast<gui::IGUIListBox*>(caller);
-			const s32 selected = list->getSelected();
-			if (selected >= 0 && u32(selected) < list->getItemCount() && u32(selected) < std::size(Resolutions))
+			// No selection, or an item past the table's end, keeps the size chosen before.
+			const s32 selected = static_cast<gui::IGUIListBox*>(caller)->getSelected();
+			if (selected >= 0 && u32(selected) < std::size(Resolutions))
 				Resolution = Resolutions[selected];
 		}
 		break;
