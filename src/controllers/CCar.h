@@ -2,8 +2,9 @@
 
 #include <irrlicht.h>
 
-//! The drivable car: a body node with four wheel nodes as its children.
-//! Owns none of the nodes; they belong to the scene.
+//! The drivable car: a body node with four wheel nodes as its children, steered with
+//! W, A, S and D. Owns none of the nodes; they belong to the scene.
+//! Speed is in world units per drawn frame, angles in degrees.
 class CCar
 {
 public:
@@ -14,8 +15,11 @@ public:
 	irr::scene::ISceneNode* getBody() const { return Body; }
 	irr::f32 getSpeed() const { return Speed; }
 	void setSpeed(irr::f32 speed) { Speed = speed; }
+	//! Turns the heading, the other way in reverse; the body shows it only while moving.
 	void steer(irr::f32 degrees);
+	//! Once per drawn frame: spins the wheels and moves the body one step along the heading.
 	void update();
+	//! W and S change the speed, A and D steer; press and release each count once.
 	void onKeyEvent(const irr::SEvent& event);
 
 private:

@@ -1,15 +1,113 @@
 #include "COrbitCameraAnimator.h"
 
+#include <cmath>
+
 using namespace irr;
 
-COrbitCameraAnimator::COrbitCameraAnimator(scene::ISceneManager*, gui::ICursorControl*, scene::ISceneNode*,
-	f32, f32, f32, const core::vector3df&, f32, f32, f32, f32, f32, f32)
+namespace
 {
+
+// The pitch never reaches the poles: straight above or below the centre the
+// camera has no horizontal direction left for the walker to follow.
+const f32 PitchLimit = 89.f;
+
+f32 clampTo(f32 value, f32 low, f32 high)
+{
+	if (value < low)
+		return low;
+	if (value > high)
+		return high;
+	return value;
 }
 
-void COrbitCameraAnimator::animateNode(scene::ISceneNode*, u32) {}
-bool COrbitCameraAnimator::OnEvent(const SEvent&) { return false; }
-scene::ISceneNodeAnimator* COrbitCameraAnimator::createClone(scene::ISceneNode*, scene::ISceneManager*)
+} // namespace
+
+COrbitCameraAnimator::COrbitCameraAnimator(scene::ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
+	scene::ISceneNode* targetNode, f32 distance, f32 yaw, f32 pitch, const core::vector3df& targetOffset,
+	f32 minDistance, f32 maxDistance, f32 minViewElevation, f32 maxViewElevation, f32 mouseSpeed, f32 zoomStep)
+	: Distance(distance), Yaw(yaw), Pitch(pitch), TargetOffset(targetOffset), MinDistance(minDistance),
+	  MaxDistance(maxDistance), MinPitch(0), MaxPitch(0), MouseSpeed(mouseSpeed), ZoomStep(zoomStep),
+	  ZoomInKey(KEY_ADD), ZoomOutKey(KEY_SUBTRACT), ZoomInHeld(false), ZoomOutHeld(false), TargetNode(targetNode),
+	  SceneManager(sceneManager), CursorControl(cursorControl)
 {
-	return 0;
+	centerCursor();
+
+	Distance = clampTo(Distance, MinDistance, MaxDistance);
+
+	// The line of sight looks down on the centre when the camera is above it,
+	// so the view's elevation limits swap into pitch limits.
+	MinPitch = clampTo(-maxViewElevation, -PitchLimit, PitchLimit);
+	MaxPitch = clampTo(-minViewElevation, -PitchLimit, PitchLimit);
+	if (minViewElevation > maxViewElevation)
+		MaxPitch = core::min_(MinPitch + 1.f, PitchLimit);
+
+	Pitch = clampTo(Pitch, MinPitch, MaxPitch);
+}
+
+void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
+{
+	if (node != SceneManager->getActiveCamera())
+		return;
+	scene::ICameraSceneNode* camera = static_cast<scene::ICameraSceneNode*>(node);
+
+	const core::position2df cursor = CursorControl->getRelativePosition();
+
+	// One turn at most per frame; exactly 360 is left as it is.
+	Yaw += (cursor.X - 0.5f) * MouseSpeed;
+	if (Yaw > 360.f)
+		Yaw -= 360.f;
+	if (Yaw < 0.f)
+		Yaw += 360.f;
+
+	Pitch = clampTo(Pitch + (cursor.Y - 0.5f) * MouseSpeed, MinPitch, MaxPitch);
+
+	if (ZoomInHeld != ZoomOutHeld)
+		Distance = clampTo(Distance + (ZoomInHeld ? -ZoomStep : ZoomStep), MinDistance, MaxDistance);
+
+	// Next frame measures the mouse's travel from the centre again.
+	centerCursor();
+
+	const f64 p = Pitch * core::DEGTORAD64;
+	const f64 q = -Yaw * core::DEGTORAD64;
+	const f64 h = Distance * std::cos(p);
+	const core::vector3df offset((f32)(h * std::cos(q)), (f32)(Distance * std::sin(p)), (f32)(h * std::sin(q)));
+
+	camera->setTarget(TargetNode->getPosition() + TargetOffset);
+	camera->setPosition(TargetNode->getPosition() + offset + TargetOffset);
+	TargetNode->setRotation(core::vector3df(0.f, Yaw + 90.f, 0.f));
+}
+
+bool COrbitCameraAnimator::OnEvent(const SEvent& event)
+{
+	if (event.EventType != EET_KEY_INPUT_EVENT)
+		return false;
+
+	if (event.KeyInput.Key == ZoomInKey)
+	{
+		ZoomInHeld = event.KeyInput.PressedDown;
+		return true;
+	}
+	if (event.KeyInput.Key == ZoomOutKey)
+	{
+		ZoomOutHeld = event.KeyInput.PressedDown;
+		return true;
+	}
+	return false;
+}
+
+scene::ISceneNodeAnimator* COrbitCameraAnimator::createClone(scene::ISceneNode*, scene::ISceneManager* newManager)
+{
+	// Handing the pitch bounds back as view elevations reproduces them unchanged,
+	// and the current distance and pitch already lie within them.
+	COrbitCameraAnimator* clone = new COrbitCameraAnimator(newManager ? newManager : SceneManager, CursorControl,
+		TargetNode, Distance, Yaw, Pitch, TargetOffset, MinDistance, MaxDistance, -MaxPitch, -MinPitch,
+		MouseSpeed, ZoomStep);
+	clone->ZoomInHeld = ZoomInHeld;
+	clone->ZoomOutHeld = ZoomOutHeld;
+	return clone;
+}
+
+void COrbitCameraAnimator::centerCursor()
+{
+	CursorControl->setPosition(0.5f, 0.5f);
 }

@@ -4,16 +4,45 @@
 
 //! Keeps a camera on a sphere around a target node, steered by mouse and keypad zoom,
 //! and turns the target to the camera's horizontal angle.
+//! Acts only while the camera it animates is the active one. The scene manager, the
+//! cursor control and the target node are borrowed: no reference is taken on them.
 class COrbitCameraAnimator : public irr::scene::ISceneNodeAnimator
 {
 public:
+	//! The elevation limits are those of the line of sight, camera towards centre, whose
+	//! elevation is minus the pitch: minViewElevation sets the highest pitch.
 	COrbitCameraAnimator(irr::scene::ISceneManager* sceneManager, irr::gui::ICursorControl* cursorControl,
 		irr::scene::ISceneNode* targetNode, irr::f32 distance, irr::f32 yaw, irr::f32 pitch,
 		const irr::core::vector3df& targetOffset, irr::f32 minDistance, irr::f32 maxDistance,
 		irr::f32 minViewElevation, irr::f32 maxViewElevation, irr::f32 mouseSpeed, irr::f32 zoomStep);
 
+	//! node must be a camera scene node.
 	void animateNode(irr::scene::ISceneNode* node, irr::u32 timeMs) override;
+
+	//! Picks out the two zoom keys; true when the event was one of them.
 	bool OnEvent(const irr::SEvent& event) override;
+
 	irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode* node,
 		irr::scene::ISceneManager* newManager = 0) override;
+
+private:
+	void centerCursor();
+
+	irr::f32 Distance;
+	irr::f32 Yaw;
+	irr::f32 Pitch;
+	irr::core::vector3df TargetOffset;
+	irr::f32 MinDistance;
+	irr::f32 MaxDistance;
+	irr::f32 MinPitch;
+	irr::f32 MaxPitch;
+	irr::f32 MouseSpeed;
+	irr::f32 ZoomStep;
+	irr::s32 ZoomInKey;
+	irr::s32 ZoomOutKey;
+	bool ZoomInHeld;
+	bool ZoomOutHeld;
+	irr::scene::ISceneNode* TargetNode;
+	irr::scene::ISceneManager* SceneManager;
+	irr::gui::ICursorControl* CursorControl;
 };

@@ -2,11 +2,109 @@
 
 using namespace irr;
 
-CWalkerAnimator::CWalkerAnimator(scene::ICameraSceneNode*, f32) {}
+namespace
+{
 
-void CWalkerAnimator::animateNode(scene::ISceneNode*, u32) {}
-bool CWalkerAnimator::OnEvent(const SEvent&) { return false; }
+// LastTime before the first frame.
+const u32 NoTimeYet = 0xFFFFFFFF;
+
+} // namespace
+
+CWalkerAnimator::CWalkerAnimator(scene::ICameraSceneNode* camera, f32 speed)
+	: Speed(speed), LastTime(NoTimeYet), Standing(1), KeyMap{KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT},
+	  KeyHeld{false, false, false, false}, Camera(camera)
+{
+}
+
+void CWalkerAnimator::animateNode(scene::ISceneNode* node, u32 timeMs)
+{
+	// Taken every frame, standing or not, so that walking off after a pause
+	// does not jump; the unsigned difference survives the counter's wrap.
+	if (LastTime == NoTimeYet)
+		LastTime = timeMs;
+	const f32 elapsed = (f32)(timeMs - LastTime);
+	LastTime = timeMs;
+
+	const bool forward = KeyHeld[Forward];
+	const bool back = KeyHeld[Back];
+	const bool left = KeyHeld[Left];
+	const bool right = KeyHeld[Right];
+
+	// A loop is set only when the state changes, so a running one is never restarted.
+	scene::IAnimatedMeshSceneNode* figure = static_cast<scene::IAnimatedMeshSceneNode*>(node);
+	if (forward == back && left == right)
+	{
+		if (Standing != 1)
+		{
+			Standing = 1;
+			figure->setFrameLoop(2, 20);
+			figure->setAnimationSpeed(20.f);
+		}
+		return;
+	}
+	if (Standing != 0)
+	{
+		Standing = 0;
+		figure->setFrameLoop(25, 45);
+		figure->setAnimationSpeed(25.f);
+	}
+
+	const core::vector3df eye = Camera->getPosition();
+	const core::vector3df target = Camera->getTarget();
+	const core::vector3df up = Camera->getUpVector();
+
+	core::vector3df ahead = target - eye;
+	ahead.Y = 0.f;
+	// Looking straight up or down leaves no way to call forward: stay put this frame.
+	if (ahead.X == 0.f && ahead.Z == 0.f)
+		return;
+	ahead.normalize();
+	const core::vector3df side = ahead.crossProduct(up).normalize();
+
+	// Diagonals win over the straight directions, even when an opposite key is held too.
+	core::vector3df direction;
+	if (forward && left)
+		direction = (ahead + side).normalize();
+	else if (forward && right)
+		direction = (ahead - side).normalize();
+	else if (back && left)
+		direction = (side - ahead).normalize();
+	else if (back && right)
+		direction = (-ahead - side).normalize();
+	else if (forward)
+		direction = ahead;
+	else if (back)
+		direction = -ahead;
+	else if (left)
+		direction = side;
+	else
+		direction = -side;
+
+	node->setPosition(node->getPosition() + direction * Speed * elapsed);
+}
+
+bool CWalkerAnimator::OnEvent(const SEvent& event)
+{
+	if (event.EventType != EET_KEY_INPUT_EVENT)
+		return false;
+
+	for (s32 i = 0; i < KeyCount; ++i)
+	{
+		if (event.KeyInput.Key == KeyMap[i])
+		{
+			KeyHeld[i] = event.KeyInput.PressedDown;
+			return true;
+		}
+	}
+	return false;
+}
+
 scene::ISceneNodeAnimator* CWalkerAnimator::createClone(scene::ISceneNode*, scene::ISceneManager*)
 {
-	return 0;
+	CWalkerAnimator* clone = new CWalkerAnimator(Camera, Speed);
+	clone->LastTime = LastTime;
+	clone->Standing = Standing;
+	for (s32 i = 0; i < KeyCount; ++i)
+		clone->KeyHeld[i] = KeyHeld[i];
+	return clone;
 }

@@ -2,14 +2,38 @@
 
 #include <irrlicht.h>
 
-//! Walks an animated figure with the arrow keys, relative to a camera's view.
+//! Walks an animated figure with the arrow keys, relative to a camera's view laid flat
+//! on the ground, and switches the figure between its walking and standing frame loops.
+//! The camera is borrowed: no reference is taken on it.
 class CWalkerAnimator : public irr::scene::ISceneNodeAnimator
 {
 public:
+	//! speed is in world units per millisecond.
 	CWalkerAnimator(irr::scene::ICameraSceneNode* camera, irr::f32 speed);
 
+	//! node must be an animated mesh scene node.
 	void animateNode(irr::scene::ISceneNode* node, irr::u32 timeMs) override;
+
+	//! Picks out the four arrow keys; true when the event was one of them.
 	bool OnEvent(const irr::SEvent& event) override;
+
 	irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode* node,
 		irr::scene::ISceneManager* newManager = 0) override;
+
+private:
+	enum
+	{
+		Forward,
+		Back,
+		Left,
+		Right,
+		KeyCount
+	};
+
+	irr::f32 Speed;
+	irr::u32 LastTime;
+	irr::s32 Standing;
+	irr::s32 KeyMap[KeyCount];
+	bool KeyHeld[KeyCount];
+	irr::scene::ICameraSceneNode* Camera;
 };

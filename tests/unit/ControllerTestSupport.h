@@ -1,0 +1,60 @@
+#pragma once
+
+// What the controller tests share: a scene on the engine's null device, the events
+// the demo hands on, and a tolerant comparison of engine vectors.
+
+#include <gtest/gtest.h>
+#include <irrlicht.h>
+
+#include <cstring>
+
+//! A fresh scene manager on a null device, which opens no window.
+class NullSceneTest : public ::testing::Test
+{
+protected:
+	NullSceneTest() : Device(irr::createDevice(irr::video::EDT_NULL)), SceneManager(Device->getSceneManager())
+	{
+		Device->getLogger()->setLogLevel(irr::ELL_NONE);
+	}
+
+	~NullSceneTest() override { Device->drop(); }
+
+	irr::IrrlichtDevice* Device;
+	irr::scene::ISceneManager* SceneManager;
+};
+
+inline irr::SEvent keyEvent(irr::EKEY_CODE key, bool pressedDown, bool shift = false, bool control = false)
+{
+	irr::SEvent event;
+	std::memset(&event, 0, sizeof(event));
+	event.EventType = irr::EET_KEY_INPUT_EVENT;
+	event.KeyInput.Key = key;
+	event.KeyInput.PressedDown = pressedDown;
+	event.KeyInput.Shift = shift;
+	event.KeyInput.Control = control;
+	return event;
+}
+
+inline irr::SEvent mouseMoveEvent(irr::s32 x, irr::s32 y)
+{
+	irr::SEvent event;
+	std::memset(&event, 0, sizeof(event));
+	event.EventType = irr::EET_MOUSE_INPUT_EVENT;
+	event.MouseInput.Event = irr::EMIE_MOUSE_MOVED;
+	event.MouseInput.X = x;
+	event.MouseInput.Y = y;
+	return event;
+}
+
+inline ::testing::AssertionResult vectorsNear(const char* actualText, const char* expectedText, const char*,
+	const irr::core::vector3df& actual, const irr::core::vector3df& expected, irr::f32 tolerance)
+{
+	if (actual.equals(expected, tolerance))
+		return ::testing::AssertionSuccess();
+	return ::testing::AssertionFailure()
+		<< actualText << " is (" << actual.X << ", " << actual.Y << ", " << actual.Z << "), "
+		<< expectedText << " is (" << expected.X << ", " << expected.Y << ", " << expected.Z << ")";
+}
+
+#define EXPECT_VECTOR_NEAR(actual, expected, tolerance) \
+	EXPECT_PRED_FORMAT3(vectorsNear, actual, expected, tolerance)

@@ -1,0 +1,414 @@
+#include "COrbitCameraAnimator.h"
+#include "ControllerTestSupport.h"
+
+#include <cmath>
+#include <vector>
+
+using namespace irr;
+
+namespace
+{
+
+//! A cursor that stays where the test puts it and remembers where the animator put it.
+class FakeCursorControl : public gui::ICursorControl
+{
+public:
+	void setVisible(bool) override {}
+	bool isVisible() const override { return false; }
+	void setPosition(const core::position2d<f32>& pos) override { setPosition(pos.X, pos.Y); }
+	void setPosition(f32 x, f32 y) override
+	{
+		Relative = core::position2df(x, y);
+		Placed.push_back(Relative);
+	}
+	void setPosition(const core::position2d<s32>&) override { ADD_FAILURE() << "cursor placed in pixels"; }
+	void setPosition(s32, s32) override { ADD_FAILURE() << "cursor placed in pixels"; }
+	const core::position2d<s32>& getPosition() override { return Pixel; }
+	core::position2d<f32> getRelativePosition() override { return Relative; }
+	void setReferenceRect(core::rect<s32>*) override {}
+
+	//! Where the user moved the mouse since the last frame.
+	void moveTo(f32 x, f32 y) { Relative = core::position2df(x, y); }
+
+	std::vector<core::position2df> Placed;
+
+private:
+	core::position2df Relative{0.5f, 0.5f};
+	core::position2d<s32> Pixel{0, 0};
+};
+
+//! The camera's angles and radius, read back from the camera and the figure.
+struct SOrbit
+{
+	f32 Yaw;
+	f32 Pitch;
+	f32 Distance;
+};
+
+struct SOrbitSetup
+{
+	f32 Distance = 300.f;
+	f32 Yaw = -90.f;
+	f32 Pitch = 40.f;
+	f32 MinViewElevation = -45.f;
+	f32 MaxViewElevation = 89.f;
+	f32 MouseSpeed = 75.f;
+};
+
+const core::vector3df FigureStart(-676.f, 15.f, 16.f);
+const core::vector3df TargetOffset(0.f, 50.f, -5.f);
+
+class OrbitCameraTest : public NullSceneTest
+{
+protected:
+	OrbitCameraTest()
+		: Figure(SceneManager->addEmptySceneNode()), Camera(SceneManager->addCameraSceneNode())
+	{
+		Figure->setPosition(FigureStart);
+	}
+
+	//! Attaches the animator to the camera the way the scene does: the node keeps the only reference.
+	COrbitCameraAnimator* attach(const SOrbitSetup& setup = SOrbitSetup())
+	{
+		COrbitCameraAnimator* animator = new COrbitCameraAnimator(SceneManager, &Cursor, Figure, setup.Distance,
+			setup.Yaw, setup.Pitch, TargetOffset, 20.f, 200.f, setup.MinViewElevation, setup.MaxViewElevation,
+			setup.MouseSpeed, 4.f);
+		Camera->addAnimator(animator);
+		animator->drop();
+		return animator;
+	}
+
+	void frame(scene::ICameraSceneNode* camera = 0) { (camera ? camera : Camera)->OnAnimate(++Time); }
+
+	core::vector3df centre() const { return Figure->getPosition() + TargetOffset; }
+
+	SOrbit orbit(scene::ICameraSceneNode* camera = 0) const
+	{
+		const core::vector3df offset = (camera ? camera : Camera)->getPosition() - centre();
+		const f32 across = std::sqrt(offset.X * offset.X + offset.Z * offset.Z);
+		return SOrbit{Figure->getRotation().Y - 90.f, std::atan2(offset.Y, across) * core::RADTODEG,
+			offset.getLength()};
+	}
+
+	FakeCursorControl Cursor;
+	scene::ISceneNode* Figure;
+	scene::ICameraSceneNode* Camera;
+	u32 Time = 1000;
+};
+
+TEST_F(OrbitCameraTest, DemoFirstFrameTurnsYawIntoRangeAndPlacesCameraBehindFigure)
+{
+	attach();
+	ASSERT_EQ(Cursor.Placed.size(), 1u) << "constructor centres the cursor";
+
+	frame();
+
+	EXPECT_EQ(Figure->getRotation(), core::vector3df(0.f, 360.f, 0.f));
+	EXPECT_VECTOR_NEAR(Camera->getTarget(), core::vector3df(-676.f, 65.f, 11.f), 1e-4f);
+	EXPECT_VECTOR_NEAR(Camera->getPosition(), core::vector3df(-676.f, 65.f + 128.557522f, 11.f + 153.208889f), 1e-3f);
+	ASSERT_EQ(Cursor.Placed.size(), 2u);
+	EXPECT_EQ(Cursor.Placed.back(), core::position2df(0.5f, 0.5f));
+
+	Figure->setPosition(FigureStart + core::vector3df(30.f, -2.f, 7.f));
+	frame();
+	EXPECT_VECTOR_NEAR(Camera->getTarget(), core::vector3df(-646.f, 63.f, 18.f), 1e-4f);
+	EXPECT_VECTOR_NEAR(Camera->getPosition(), core::vector3df(-646.f, 63.f + 128.557522f, 18.f + 153.208889f), 1e-3f);
+}
+
+struct SPlacementCase
+{
+	f32 Yaw, Pitch;
+	core::vector3df Offset;
+};
+
+void PrintTo(const SPlacementCase& c, std::ostream* os) { *os << "yaw " << c.Yaw << " pitch " << c.Pitch; }
+
+class OrbitPlacementTest : public OrbitCameraTest, public ::testing::WithParamInterface<SPlacementCase>
+{
+};
+
+TEST_P(OrbitPlacementTest, CameraSitsOnSphereAtYawAndPitch)
+{
+	SOrbitSetup setup;
+	setup.Distance = 100.f;
+	setup.Yaw = GetParam().Yaw;
+	setup.Pitch = GetParam().Pitch;
+	attach(setup);
+
+	frame();
+
+	EXPECT_VECTOR_NEAR(Camera->getPosition() - centre(), GetParam().Offset, 1e-3f);
+	EXPECT_EQ(Figure->getRotation(), core::vector3df(0.f, GetParam().Yaw + 90.f, 0.f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Angles, OrbitPlacementTest, ::testing::Values(
+	SPlacementCase{0.f, 0.f, core::vector3df(100.f, 0.f, 0.f)},
+	SPlacementCase{90.f, 0.f, core::vector3df(0.f, 0.f, -100.f)},
+	SPlacementCase{270.f, 0.f, core::vector3df(0.f, 0.f, 100.f)},
+	SPlacementCase{0.f, 30.f, core::vector3df(86.602540f, 50.f, 0.f)},
+	SPlacementCase{180.f, -30.f, core::vector3df(-86.602540f, -50.f, 0.f)}));
+
+struct SConstructionCase
+{
+	f32 Distance, Pitch, MinViewElevation, MaxViewElevation;
+	f32 StartDistance, StartPitch, MinPitch, MaxPitch;
+};
+
+void PrintTo(const SConstructionCase& c, std::ostream* os)
+{
+	*os << "distance " << c.Distance << " pitch " << c.Pitch << " view elevation " << c.MinViewElevation << " to "
+		<< c.MaxViewElevation;
+}
+
+class OrbitConstructionTest : public OrbitCameraTest, public ::testing::WithParamInterface<SConstructionCase>
+{
+};
+
+// The bounds show as where the pitch stops when the mouse is flung down, then up.
+TEST_P(OrbitConstructionTest, ClampsDistanceAndPitchAndDerivesPitchBounds)
+{
+	const SConstructionCase& c = GetParam();
+	SOrbitSetup setup;
+	setup.Distance = c.Distance;
+	setup.Pitch = c.Pitch;
+	setup.MinViewElevation = c.MinViewElevation;
+	setup.MaxViewElevation = c.MaxViewElevation;
+	setup.MouseSpeed = 1000.f;
+	attach(setup);
+
+	frame();
+	EXPECT_NEAR(orbit().Distance, c.StartDistance, 1e-3f);
+	EXPECT_NEAR(orbit().Pitch, c.StartPitch, 1e-3f);
+
+	Cursor.moveTo(0.5f, 1.f);
+	frame();
+	EXPECT_NEAR(orbit().Pitch, c.MaxPitch, 1e-3f);
+
+	Cursor.moveTo(0.5f, 0.f);
+	frame();
+	EXPECT_NEAR(orbit().Pitch, c.MinPitch, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, OrbitConstructionTest, ::testing::Values(
+	SConstructionCase{300.f, 40.f, -45.f, 89.f, 200.f, 40.f, -89.f, 45.f},
+	SConstructionCase{5.f, -95.f, -45.f, 89.f, 20.f, -89.f, -89.f, 45.f},
+	SConstructionCase{150.f, 60.f, -45.f, 89.f, 150.f, 45.f, -89.f, 45.f},
+	SConstructionCase{100.f, 0.f, 30.f, 10.f, 100.f, -9.f, -10.f, -9.f},
+	SConstructionCase{100.f, 0.f, -100.f, 100.f, 100.f, 0.f, -89.f, 89.f},
+	// Inverted limits at the top bound: the pitch still stops short of straight down.
+	SConstructionCase{100.f, 0.f, 0.f, -100.f, 100.f, 89.f, 89.f, 89.f}));
+
+struct SMouseCase
+{
+	f32 Yaw, Pitch, CursorX, CursorY;
+	f32 NewYaw, NewPitch;
+};
+
+void PrintTo(const SMouseCase& c, std::ostream* os)
+{
+	*os << "yaw " << c.Yaw << " pitch " << c.Pitch << " cursor " << c.CursorX << "," << c.CursorY;
+}
+
+class OrbitMouseTest : public OrbitCameraTest, public ::testing::WithParamInterface<SMouseCase>
+{
+};
+
+TEST_P(OrbitMouseTest, TurnsWrapsYawOnceAndClampsPitch)
+{
+	const SMouseCase& c = GetParam();
+	SOrbitSetup setup;
+	setup.Yaw = c.Yaw;
+	setup.Pitch = c.Pitch;
+	attach(setup);
+
+	Cursor.moveTo(c.CursorX, c.CursorY);
+	frame();
+
+	EXPECT_NEAR(orbit().Yaw, c.NewYaw, 1e-4f);
+	EXPECT_NEAR(orbit().Pitch, c.NewPitch, 1e-3f);
+	EXPECT_EQ(Cursor.Placed.back(), core::position2df(0.5f, 0.5f));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cursor, OrbitMouseTest, ::testing::Values(
+	SMouseCase{100.f, 10.f, 0.5f, 0.5f, 100.f, 10.f},
+	SMouseCase{100.f, 10.f, 0.6f, 0.4f, 107.5f, 2.5f},
+	SMouseCase{355.f, 0.f, 0.6f, 0.5f, 2.5f, 0.f},
+	SMouseCase{360.f, 0.f, 0.5f, 0.5f, 360.f, 0.f},
+	SMouseCase{5.f, 0.f, 0.4f, 0.5f, 357.5f, 0.f},
+	SMouseCase{730.f, 0.f, 0.5f, 0.5f, 370.f, 0.f},
+	SMouseCase{100.f, 40.f, 0.5f, 0.6f, 100.f, 45.f},
+	SMouseCase{100.f, -85.f, 0.5f, 0.4f, 100.f, -89.f}));
+
+struct SZoomCase
+{
+	f32 Distance;
+	bool ZoomIn, ZoomOut;
+	f32 NewDistance;
+};
+
+void PrintTo(const SZoomCase& c, std::ostream* os)
+{
+	*os << "distance " << c.Distance << (c.ZoomIn ? " in" : "") << (c.ZoomOut ? " out" : "");
+}
+
+class OrbitZoomTest : public OrbitCameraTest, public ::testing::WithParamInterface<SZoomCase>
+{
+};
+
+TEST_P(OrbitZoomTest, StepsOnlyWhileExactlyOneKeyIsHeldAndStaysInBounds)
+{
+	const SZoomCase& c = GetParam();
+	SOrbitSetup setup;
+	setup.Distance = c.Distance;
+	COrbitCameraAnimator* animator = attach(setup);
+	animator->OnEvent(keyEvent(KEY_ADD, c.ZoomIn));
+	animator->OnEvent(keyEvent(KEY_SUBTRACT, c.ZoomOut));
+
+	frame();
+	EXPECT_NEAR(orbit().Distance, c.NewDistance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OrbitZoomTest, ::testing::Values(
+	SZoomCase{200.f, true, false, 196.f},
+	SZoomCase{21.f, true, false, 20.f},
+	SZoomCase{20.f, true, false, 20.f},
+	SZoomCase{100.f, false, true, 104.f},
+	SZoomCase{198.f, false, true, 200.f},
+	SZoomCase{100.f, true, true, 100.f},
+	SZoomCase{100.f, false, false, 100.f}));
+
+TEST_F(OrbitCameraTest, ReleasingOneOfBothZoomKeysZoomsTheOtherWay)
+{
+	SOrbitSetup setup;
+	setup.Distance = 100.f;
+	COrbitCameraAnimator* animator = attach(setup);
+	animator->OnEvent(keyEvent(KEY_ADD, true));
+	animator->OnEvent(keyEvent(KEY_SUBTRACT, true));
+	frame();
+	EXPECT_NEAR(orbit().Distance, 100.f, 1e-3f);
+
+	animator->OnEvent(keyEvent(KEY_ADD, false));
+	frame();
+	frame();
+	EXPECT_NEAR(orbit().Distance, 108.f, 1e-3f);
+}
+
+struct SEventCase
+{
+	const char* Name;
+	std::vector<SEvent> Events;
+	bool LastTaken;
+	f32 NewDistance;
+};
+
+void PrintTo(const SEventCase& c, std::ostream* os) { *os << c.Name; }
+
+class OrbitEventTest : public OrbitCameraTest, public ::testing::WithParamInterface<SEventCase>
+{
+};
+
+TEST_P(OrbitEventTest, TakesOnlyTheZoomKeys)
+{
+	SOrbitSetup setup;
+	setup.Distance = 100.f;
+	COrbitCameraAnimator* animator = attach(setup);
+
+	bool taken = false;
+	for (const SEvent& event : GetParam().Events)
+		taken = animator->OnEvent(event);
+	EXPECT_EQ(taken, GetParam().LastTaken);
+
+	frame();
+	EXPECT_NEAR(orbit().Distance, GetParam().NewDistance, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Events, OrbitEventTest, ::testing::Values(
+	SEventCase{"ZoomInPressed", {keyEvent(KEY_ADD, true)}, true, 96.f},
+	SEventCase{"ZoomInWithShiftAndControl", {keyEvent(KEY_ADD, true, true, true)}, true, 96.f},
+	SEventCase{"ZoomInReleased", {keyEvent(KEY_ADD, true), keyEvent(KEY_ADD, false)}, true, 100.f},
+	SEventCase{"ZoomOutPressed", {keyEvent(KEY_SUBTRACT, true)}, true, 104.f},
+	SEventCase{"MainKeyboardPlus", {keyEvent(KEY_PLUS, true)}, false, 100.f},
+	SEventCase{"ArrowKey", {keyEvent(KEY_UP, true)}, false, 100.f},
+	// The mouse's Y shares its place with a key event's key code.
+	SEventCase{"MouseMove", {mouseMoveEvent(KEY_ADD, KEY_ADD)}, false, 100.f}),
+	[](const ::testing::TestParamInfo<SEventCase>& info) { return std::string(info.param.Name); });
+
+// The demo hands every event to the animator itself; the camera must not deliver it a second time.
+TEST_F(OrbitCameraTest, CameraDoesNotForwardEventsToTheAnimator)
+{
+	SOrbitSetup setup;
+	setup.Distance = 100.f;
+	attach(setup);
+
+	Camera->OnEvent(keyEvent(KEY_ADD, true));
+	frame();
+	EXPECT_NEAR(orbit().Distance, 100.f, 1e-3f);
+}
+
+TEST_F(OrbitCameraTest, DoesNothingWhileAnotherCameraIsActiveAndResumesWithHeldKeys)
+{
+	SOrbitSetup setup;
+	setup.Distance = 100.f;
+	setup.Yaw = 0.f;
+	setup.Pitch = 0.f;
+	COrbitCameraAnimator* animator = attach(setup);
+	scene::ICameraSceneNode* other = SceneManager->addCameraSceneNode();
+	ASSERT_EQ(SceneManager->getActiveCamera(), other);
+
+	const core::vector3df cameraAt(1.f, 2.f, 3.f);
+	const core::vector3df lookingAt(4.f, 5.f, 6.f);
+	const core::vector3df figureTurn(7.f, 8.f, 9.f);
+	Camera->setPosition(cameraAt);
+	Camera->setTarget(lookingAt);
+	Figure->setRotation(figureTurn);
+	animator->OnEvent(keyEvent(KEY_ADD, true));
+	Cursor.moveTo(0.6f, 0.4f);
+
+	frame();
+	frame();
+
+	EXPECT_EQ(Camera->getPosition(), cameraAt);
+	EXPECT_EQ(Camera->getTarget(), lookingAt);
+	EXPECT_EQ(Figure->getRotation(), figureTurn);
+	EXPECT_EQ(Cursor.Placed.size(), 1u) << "only the constructor centred the cursor";
+
+	SceneManager->setActiveCamera(Camera);
+	frame();
+	EXPECT_NEAR(orbit().Distance, 96.f, 1e-3f);
+	EXPECT_NEAR(orbit().Yaw, 7.5f, 1e-4f);
+	EXPECT_NEAR(orbit().Pitch, -7.5f, 1e-3f);
+	EXPECT_EQ(Cursor.Placed.size(), 2u);
+}
+
+// Cloning the camera node clones its animator; the copy carries on exactly where the original stands.
+TEST_F(OrbitCameraTest, CloneKeepsAnglesBoundsAndHeldKeys)
+{
+	SOrbitSetup setup;
+	setup.Distance = 100.f;
+	setup.Yaw = 10.f;
+	setup.Pitch = 0.f;
+	setup.MinViewElevation = 30.f;
+	setup.MaxViewElevation = 10.f;
+	COrbitCameraAnimator* animator = attach(setup);
+	animator->OnEvent(keyEvent(KEY_ADD, true));
+
+	scene::ICameraSceneNode* copy = static_cast<scene::ICameraSceneNode*>(Camera->clone());
+	ASSERT_EQ(copy->getAnimators().size(), 1u);
+	EXPECT_NE(*copy->getAnimators().begin(), animator);
+	EXPECT_EQ((*copy->getAnimators().begin())->getReferenceCount(), 1);
+
+	Cursor.moveTo(0.6f, 0.f);
+	frame();
+	const SOrbit original = orbit();
+	EXPECT_NEAR(original.Yaw, 17.5f, 1e-4f);
+	EXPECT_NEAR(original.Pitch, -10.f, 1e-3f);
+	EXPECT_NEAR(original.Distance, 96.f, 1e-3f);
+
+	SceneManager->setActiveCamera(copy);
+	Cursor.moveTo(0.6f, 0.f);
+	frame(copy);
+	EXPECT_VECTOR_NEAR(copy->getPosition(), Camera->getPosition(), 1e-4f);
+	EXPECT_NEAR(orbit(copy).Yaw, original.Yaw, 1e-4f);
+}
+
+} // namespace
