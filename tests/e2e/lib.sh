@@ -1,0 +1,189 @@
+# Helpers for the end-to-end tests, sourced by each tests/e2e/*_test.sh.
+# They start the real program from $KESTROVA_BIN in the X server named by DISPLAY, drive it with real
+# input through xdotool, and keep screenshots and the program's output in $KESTROVA_SHOTS/<test name>/.
+# Under an X server without a window manager an engine window draws nothing until it has the input focus:
+# give it with e2e_focus before expecting frames. Mouse clicks reach it either way.
+
+set -euo pipefail
+
+: "${KESTROVA_BIN:?KESTROVA_BIN must name the folder of the program}"
+: "${KESTROVA_SHOTS:?KESTROVA_SHOTS must name the folder for screenshots}"
+: "${DISPLAY:?DISPLAY must name an X server}"
+
+E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+E2E_NAME=$(basename "${BASH_SOURCE[1]}" .sh)
+E2E_SHOTS="$KESTROVA_SHOTS/$E2E_NAME"
+E2E_LOG="$E2E_SHOTS/kestrova.log"
+E2E_PID=""
+# The system's python has python3-xlib; another python3 earlier in PATH may not.
+E2E_PYTHON=/usr/bin/python3
+
+rm -rf "$E2E_SHOTS"
+mkdir -p "$E2E_SHOTS"
+
+# Window captions of the program.
+E2E_MENU_CAPTION='^Devozir Kestrova \(Irrlicht Engine v1\.8\.5\)$'
+E2E_DEMO_CAPTION='^Devozir Kestrova( \(fps:[0-9]+\) Triangles:[0-9]+)?$'
+E2E_RUNNING_CAPTION='^Devozir Kestrova \(fps:[0-9]+\) Triangles:[0-9]+$'
+
+e2e_fail()
+{
+	echo "FAIL ($E2E_NAME): $*" >&2
+	echo "Program output, screenshots: $E2E_SHOTS" >&2
+	exit 1
+}
+
+e2e_note()
+{
+	echo "$E2E_NAME: $*"
+}
+
+# Whatever a failed test leaves running is ended, by its own process id.
+e2e_cleanup()
+{
+	if [ -n "$E2E_PID" ] && kill -0 "$E2E_PID" 2>/dev/null; then
+		kill "$E2E_PID" 2>/dev/null || true
+		wait "$E2E_PID" 2>/dev/null || true
+	fi
+}
+trap e2e_cleanup EXIT
+
+# Starts the program in the background from its own folder, where it finds Kestrova.zip.
+e2e_launch()
+{
+	[ -z "$E2E_PID" ] || e2e_fail "the program is already running"
+	echo "--- launch" >>"$E2E_LOG"
+	cd "$KESTROVA_BIN"
+	# Line by line, so the engine's messages are there while the program runs.
+	stdbuf -oL ./kestrova >>"$E2E_LOG" 2>&1 &
+	E2E_PID=$!
+	cd - >/dev/null
+}
+
+# An ended program that the shell has not reaped yet is a zombie, and counts as ended.
+e2e_running()
+{
+	local pid comm state
+	[ -n "$E2E_PID" ] && read -r pid comm state _ <"/proc/$E2E_PID/stat" 2>/dev/null && [ "$state" != Z ]
+}
+
+# Ids of the visible windows whose caption matches the extended regular expression; none is no error.
+e2e_windows()
+{
+	xdotool search --onlyvisible --name "$1" 2>/dev/null || true
+}
+
+e2e_caption()
+{
+	xdotool getwindowname "$1"
+}
+
+# Waits up to TIMEOUT seconds (default 10) for exactly one window with a matching caption and prints its id.
+e2e_wait_window()
+{
+	local regex=$1 timeout=${2:-10} ids i
+	for ((i = 0; i < timeout * 10; i++)); do
+		ids=$(e2e_windows "$regex")
+		if [ -n "$ids" ]; then
+			[ "$(wc -l <<<"$ids")" -eq 1 ] || e2e_fail "more than one window matches $regex"
+			echo "$ids"
+			return 0
+		fi
+		e2e_running || e2e_fail "the program ended while waiting for a window matching $regex"
+		sleep 0.1
+	done
+	e2e_fail "no window matching $regex within ${timeout}s"
+}
+
+# Waits up to TIMEOUT seconds (default 10) for the caption of window ID to match.
+e2e_wait_caption()
+{
+	local id=$1 regex=$2 timeout=${3:-10} i
+	for ((i = 0; i < timeout * 10; i++)); do
+		e2e_caption "$id" 2>/dev/null | grep -Eq "$regex" && return 0
+		sleep 0.1
+	done
+	e2e_fail "caption of window $id is '$(e2e_caption "$id" 2>/dev/null)', not matching $regex after ${timeout}s"
+}
+
+# Prints WIDTHxHEIGHT of window ID.
+e2e_size()
+{
+	xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
+}
+
+e2e_focus()
+{
+	xdotool windowfocus --sync "$1"
+}
+
+# Clicks the left button at X, Y inside window ID.
+e2e_click()
+{
+	xdotool mousemove --sync --window "$1" "$2" "$3" click 1
+}
+
+# Presses and releases keys (xdotool key names) in the window that has the focus.
+e2e_key()
+{
+	xdotool key --delay 80 "$@"
+}
+
+# Saves a screenshot of window ID as NAME.png and prints its path.
+e2e_shot()
+{
+	local file="$E2E_SHOTS/$2.png"
+	import -window "$1" "$file"
+	echo "$file"
+}
+
+# Prints "R G B" (0 to 255) of the pixel at X, Y of a screenshot.
+e2e_pixel()
+{
+	convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
+}
+
+# Prints how many pixels of two screenshots differ by more than FUZZ percent (default 5).
+e2e_differing_pixels()
+{
+	compare -metric AE -fuzz "${3:-5}%" "$1" "$2" null: 2>&1 || true
+}
+
+# Sends window ID what a window manager sends on a click on its close box.
+e2e_close_box()
+{
+	"$E2E_PYTHON" "$E2E_DIR/close_window.py" "$1"
+}
+
+# Tells whether the baked archive beside the program holds a file (names match without case or folder).
+e2e_archive_has()
+{
+	"$E2E_PYTHON" - "$KESTROVA_BIN/Kestrova.zip" "$1" <<'EOF'
+import os, sys, zipfile
+try:
+    names = zipfile.ZipFile(sys.argv[1]).namelist()
+except (OSError, zipfile.BadZipFile):
+    sys.exit(1)
+sys.exit(0 if sys.argv[2].lower() in (os.path.basename(n).lower() for n in names) else 1)
+EOF
+}
+
+# Waits up to TIMEOUT seconds for the program to end with exit code CODE. While it waits, no window may
+# match FORBIDDEN (an extended regular expression), if one is given. Not to be called in a subshell.
+e2e_expect_exit()
+{
+	local code=$1 timeout=$2 forbidden=${3:-} i rc=0
+	for ((i = 0; i < timeout * 10; i++)); do
+		if [ -n "$forbidden" ] && [ -n "$(e2e_windows "$forbidden")" ]; then
+			e2e_fail "a window matching $forbidden appeared"
+		fi
+		if ! e2e_running; then
+			wait "$E2E_PID" || rc=$?
+			E2E_PID=""
+			[ "$rc" -eq "$code" ] || e2e_fail "the program ended with exit code $rc, not $code"
+			return 0
+		fi
+		sleep 0.1
+	done
+	e2e_fail "the program did not end within ${timeout}s"
+}
