@@ -143,6 +143,19 @@ e2e_pixel()
 	convert "$1" -crop "1x1+$2+$3" +repage -depth 8 -format '%[fx:int(255*r)] %[fx:int(255*g)] %[fx:int(255*b)]' info:
 }
 
+# Takes screenshots of window ID as NAME.png until the pixel at X, Y reads RGB ("R G B"), for up to
+# TIMEOUT seconds (default 10): a window that has just got the focus may not have drawn yet.
+e2e_wait_pixel()
+{
+	local id=$1 name=$2 x=$3 y=$4 rgb=$5 timeout=${6:-10} file i
+	for ((i = 0; i < timeout * 4; i++)); do
+		file=$(e2e_shot "$id" "$name")
+		[ "$(e2e_pixel "$file" "$x" "$y")" = "$rgb" ] && return 0
+		sleep 0.25
+	done
+	e2e_fail "pixel $x,$y of $file reads $(e2e_pixel "$file" "$x" "$y"), not $rgb"
+}
+
 # Prints how many pixels of two screenshots differ by more than FUZZ percent (default 5).
 e2e_differing_pixels()
 {

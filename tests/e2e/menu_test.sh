@@ -8,10 +8,8 @@ e2e_launch
 menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 [ "$(e2e_size "$menu")" = 800x600 ] || e2e_fail "menu window is $(e2e_size "$menu"), not 800x600"
 e2e_focus "$menu"
-sleep 0.5
-shot=$(e2e_shot "$menu" menu)
 # The skin's 3D face is white: the inside of the "Starten" button shows it, whatever the picture behind.
-[ "$(e2e_pixel "$shot" 206 226)" = "255 255 255" ] || e2e_fail "the Starten button is not drawn white in $shot"
+e2e_wait_pixel "$menu" menu 206 226 "255 255 255"
 
 e2e_key Escape
 sleep 1

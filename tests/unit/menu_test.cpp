@@ -93,7 +93,7 @@ protected:
 			close();
 	}
 
-	// The window's close box; afterwards the record holds the menu's choices.
+	// Closes the window as its close box does, unless a button has closed it; then the record holds the choices.
 	bool close()
 	{
 		Device->closeDevice();
