@@ -1,0 +1,315 @@
+#include "CCar.h"
+#include "CCityDemoProbe.h"
+#include "COrbitCameraAnimator.h"
+#include "CWalkerAnimator.h"
+
+#include <gtest/gtest.h>
+#include <zip.h>
+
+#include <cctype>
+#include <cmath>
+#include <filesystem>
+#include <string>
+
+using namespace irr;
+
+namespace
+{
+const core::vector3df TramStart(-691.f, 15.f, 761.f);
+const core::vector3df TramEnd(9878.f, 15.f, 7383.f);
+
+// A copy of the baked archive without one file, as a damaged installation would have it.
+std::string archiveWithout(const std::string& name)
+{
+	const std::string copy = (std::filesystem::temp_directory_path() /
+		("kestrova-without-" + name + ".zip")).string();
+	std::filesystem::copy_file(KESTROVA_ARCHIVE, copy, std::filesystem::copy_options::overwrite_existing);
+	zip_t* archive = zip_open(copy.c_str(), 0, 0);
+	const zip_int64_t index = archive ? zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_NODIR) : -1;
+	if (index >= 0)
+		zip_delete(archive, zip_uint64_t(index));
+	if (archive)
+		zip_close(archive);
+	return copy;
+}
+
+// A demo whose scene is built on a null device over the given archive.
+struct CBuiltScene
+{
+	explicit CBuiltScene(const std::string& archive, bool tabBeforeScene = false)
+		: Demo(SLaunchSettings()), Probe(Demo)
+	{
+		Device = createDevice(video::EDT_NULL, core::dimension2d<u32>(800, 600));
+		Device->getFileSystem()->addFileArchive(archive.c_str(), true, true, io::EFAT_ZIP);
+		Probe.device() = Device;
+		if (tabBeforeScene)
+		{
+			SEvent release;
+			release.EventType = EET_KEY_INPUT_EVENT;
+			release.KeyInput = {};
+			release.KeyInput.Key = KEY_TAB;
+			release.KeyInput.PressedDown = false;
+			Demo.OnEvent(release);
+		}
+		Probe.createScene();
+	}
+
+	~CBuiltScene()
+	{
+		Probe.device() = 0;
+		Device->drop();
+	}
+
+	// Draws frames on the null driver, which runs every node's animators.
+	void drawFrames(int count, u32 stepMs = 20)
+	{
+		ITimer* timer = Device->getTimer();
+		for (int i = 0; i < count; ++i)
+		{
+			timer->setTime(timer->getTime() + stepMs);
+			Device->getVideoDriver()->beginScene(true, true, video::SColor(255, 255, 255, 255));
+			Device->getSceneManager()->drawAll();
+			if (Probe.showMap() && Probe.mapTexture())
+				Device->getVideoDriver()->draw2DImage(Probe.mapTexture(), core::position2d<s32>(0, 0),
+					core::rect<s32>(0, 0, 800, 600), 0, video::SColor(100, 255, 255, 255), true);
+			Device->getVideoDriver()->endScene();
+		}
+	}
+
+	IrrlichtDevice* Device;
+	CCityDemo Demo;
+	CCityDemoProbe Probe;
+};
+
+core::array<scene::ISceneNodeAnimator*> animatorsOf(scene::ISceneNode* node)
+{
+	core::array<scene::ISceneNodeAnimator*> result;
+	for (scene::ISceneNodeAnimator* animator : node->getAnimators())
+		result.push_back(animator);
+	return result;
+}
+
+void expectEveryMaterial(scene::ISceneNode* node, bool lighting, bool backfaceCulling)
+{
+	ASSERT_GT(node->getMaterialCount(), 0u);
+	for (u32 i = 0; i < node->getMaterialCount(); ++i)
+	{
+		EXPECT_EQ(node->getMaterial(i).Lighting, lighting) << "material " << i;
+		EXPECT_EQ(node->getMaterial(i).BackfaceCulling, backfaceCulling) << "material " << i;
+	}
+}
+
+void expectVector(const core::vector3df& actual, const core::vector3df& expected, f32 tolerance = 1e-4f)
+{
+	EXPECT_NEAR(actual.X, expected.X, tolerance);
+	EXPECT_NEAR(actual.Y, expected.Y, tolerance);
+	EXPECT_NEAR(actual.Z, expected.Z, tolerance);
+}
+}
+
+TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
+{
+	CBuiltScene scene(KESTROVA_ARCHIVE);
+	CCityDemoProbe& probe = scene.Probe;
+	scene::ISceneManager* smgr = scene.Device->getSceneManager();
+
+	EXPECT_NE(probe.mapTexture(), nullptr);
+	EXPECT_FALSE(probe.showMap());
+
+	ASSERT_NE(probe.cityMesh(), nullptr);
+	ASSERT_NE(probe.cityNode(), nullptr);
+	EXPECT_EQ(probe.cityNode()->getType(), scene::ESNT_OCTREE);
+	expectVector(probe.cityNode()->getRotation(), core::vector3df(270.f, 180.f, 0.f));
+	expectEveryMaterial(probe.cityNode(), false, true);
+	EXPECT_TRUE(probe.cityNode()->getAnimators().empty());
+	ASSERT_NE(probe.citySelector(), nullptr);
+	EXPECT_EQ(probe.cityNode()->getTriangleSelector(), nullptr);
+
+	scene::IAnimatedMeshSceneNode* figure = probe.walkerNode();
+	ASSERT_NE(figure, nullptr);
+	expectVector(figure->getPosition(), core::vector3df(-676.f, 15.f, 16.f));
+	expectVector(figure->getScale(), core::vector3df(25.f, 25.f, 25.f));
+	EXPECT_EQ(figure->getStartFrame(), 2);
+	EXPECT_EQ(figure->getEndFrame(), 20);
+	EXPECT_FLOAT_EQ(figure->getAnimationSpeed(), 20.f);
+	expectEveryMaterial(figure, false, true);
+	const core::array<scene::ISceneNodeAnimator*> figureAnimators = animatorsOf(figure);
+	ASSERT_EQ(figureAnimators.size(), 2u);
+	EXPECT_EQ(figureAnimators[0], probe.walkerAnimator());
+	EXPECT_EQ(figureAnimators[1]->getType(), scene::ESNAT_COLLISION_RESPONSE);
+
+	scene::ICameraSceneNode* camera = probe.camera();
+	ASSERT_NE(camera, nullptr);
+	EXPECT_EQ(smgr->getActiveCamera(), camera);
+	EXPECT_FLOAT_EQ(camera->getFarValue(), 10000.f);
+	const core::array<scene::ISceneNodeAnimator*> cameraAnimators = animatorsOf(camera);
+	ASSERT_EQ(cameraAnimators.size(), 2u);
+	EXPECT_EQ(cameraAnimators[0], probe.cameraAnimator());
+	EXPECT_EQ(cameraAnimators[1]->getType(), scene::ESNAT_COLLISION_RESPONSE);
+	// The nodes hold the program's animators; the demo only borrows them.
+	EXPECT_EQ(probe.cameraAnimator()->getReferenceCount(), 1);
+	EXPECT_EQ(probe.walkerAnimator()->getReferenceCount(), 1);
+
+	scene::IAnimatedMeshSceneNode* tram = probe.tramNode();
+	ASSERT_NE(tram, nullptr);
+	expectVector(tram->getPosition(), TramStart);
+	const core::vector3df way = TramEnd - TramStart;
+	const f64 heading = std::acos(f64(way.X) / std::sqrt(f64(way.X) * way.X + f64(way.Z) * way.Z)) * 57.296;
+	EXPECT_NEAR(tram->getRotation().Y, 180.0 - heading, 2e-5);
+	EXPECT_NEAR(tram->getRotation().Y, 148.0, 1.0);
+	EXPECT_FLOAT_EQ(tram->getRotation().X, 270.f);
+	EXPECT_FLOAT_EQ(tram->getRotation().Z, 0.f);
+	expectVector(tram->getScale(), core::vector3df(5.f, 5.f, 5.f));
+	expectEveryMaterial(tram, false, false);
+	const core::array<scene::ISceneNodeAnimator*> tramAnimators = animatorsOf(tram);
+	ASSERT_EQ(tramAnimators.size(), 1u);
+	EXPECT_EQ(tramAnimators[0]->getType(), scene::ESNAT_FLY_STRAIGHT);
+
+	ASSERT_NE(probe.car(), nullptr);
+	scene::ISceneNode* body = probe.car()->getBody();
+	expectVector(body->getPosition(), core::vector3df(-976.f, 15.f, 16.f));
+	expectVector(body->getScale(), core::vector3df(0.3f, 0.3f, 0.3f));
+	expectVector(body->getRotation(), core::vector3df(0.f, 0.f, 0.f));
+	expectEveryMaterial(body, false, true);
+	ASSERT_EQ(body->getChildren().size(), 4u);
+	for (scene::ISceneNode* wheel : body->getChildren())
+	{
+		EXPECT_EQ(wheel->getType(), scene::ESNT_ANIMATED_MESH);
+		expectVector(wheel->getScale(), core::vector3df(1.f, 1.f, 1.f));
+		expectEveryMaterial(wheel, false, true);
+	}
+	EXPECT_FLOAT_EQ(probe.car()->getSpeed(), 0.f);
+
+	ASSERT_NE(probe.skyBox(), nullptr);
+	EXPECT_EQ(probe.skyBox()->getType(), scene::ESNT_SKY_BOX);
+
+	// Everything but the wheels hangs under the root: city, figure, camera, tram, body, sky box.
+	EXPECT_EQ(smgr->getRootSceneNode()->getChildren().size(), 6u);
+}
+
+TEST(CityScene, FirstFramesKeepTheFigureOnTheStreetUnderTheOrbitingCamera)
+{
+	CBuiltScene scene(KESTROVA_ARCHIVE);
+	scene.drawFrames(30);
+
+	const core::vector3df figure = scene.Probe.walkerNode()->getAbsolutePosition();
+	EXPECT_NEAR(figure.X, -676.f, 1.f);
+	EXPECT_NEAR(figure.Y, 15.f, 1.f);
+	EXPECT_NEAR(figure.Z, 16.f, 1.f);
+	// Yaw -90 wraps to 270: the figure turns to 360 and the camera sits on its +Z side.
+	EXPECT_FLOAT_EQ(scene.Probe.walkerNode()->getRotation().Y, 360.f);
+	const core::vector3df centre = scene.Probe.walkerNode()->getPosition() + core::vector3df(0.f, 50.f, -5.f);
+	expectVector(scene.Probe.camera()->getTarget(), centre, 1e-3f);
+	EXPECT_NEAR(scene.Probe.camera()->getPosition().getDistanceFrom(centre), 200.f, 5.f);
+}
+
+TEST(CityScene, TabReleasedBeforeTheSceneExistsLeavesTheMapHidden)
+{
+	CBuiltScene scene(KESTROVA_ARCHIVE, true);
+	EXPECT_FALSE(scene.Probe.showMap());
+}
+
+TEST(CityScene, DestroyingTheDemoReleasesItsReferenceOnTheSelector)
+{
+	IrrlichtDevice* device = 0;
+	scene::ITriangleSelector* selector = 0;
+	{
+		CBuiltScene scene(KESTROVA_ARCHIVE);
+		selector = scene.Probe.citySelector();
+		ASSERT_NE(selector, nullptr);
+		selector->grab();
+		device = scene.Device;
+		device->grab();
+	}
+	// Both collision animators went with the device's scene; only our own reference is left.
+	device->drop();
+	EXPECT_EQ(selector->getReferenceCount(), 1);
+	selector->drop();
+}
+
+struct SMissingMediaCase
+{
+	const char* File;
+	bool City, Figure, Tram, Car, Map;
+};
+
+class CityMissingMedia : public ::testing::TestWithParam<SMissingMediaCase>
+{
+};
+
+TEST_P(CityMissingMedia, EverythingElseStillStands)
+{
+	const SMissingMediaCase c = GetParam();
+	CBuiltScene scene(archiveWithout(c.File));
+	CCityDemoProbe& probe = scene.Probe;
+
+	EXPECT_EQ(probe.cityNode() != nullptr, c.City);
+	EXPECT_EQ(probe.citySelector() != nullptr, c.City);
+	EXPECT_EQ(probe.walkerNode() != nullptr, c.Figure);
+	EXPECT_EQ(probe.walkerAnimator() != nullptr, c.Figure);
+	EXPECT_EQ(probe.tramNode() != nullptr, c.Tram);
+	EXPECT_EQ(probe.car() != nullptr, c.Car);
+	EXPECT_EQ(probe.mapTexture() != nullptr, c.Map);
+	ASSERT_NE(probe.camera(), nullptr);
+	EXPECT_NE(probe.cameraAnimator(), nullptr);
+	EXPECT_NE(probe.skyBox(), nullptr);
+
+	// The camera collides only where there is a city to collide with.
+	EXPECT_EQ(probe.camera()->getAnimators().size(), c.City ? 2u : 1u);
+	if (c.Figure)
+	{
+		EXPECT_EQ(probe.walkerNode()->getAnimators().size(), c.City ? 2u : 1u);
+	}
+	// A missing car mesh makes no car node at all, not even the one whose mesh loaded.
+	u32 animatedMeshNodes = 0;
+	for (scene::ISceneNode* node : scene.Device->getSceneManager()->getRootSceneNode()->getChildren())
+		animatedMeshNodes += node->getType() == scene::ESNT_ANIMATED_MESH;
+	EXPECT_EQ(animatedMeshNodes, u32(c.Figure) + u32(c.Tram) + u32(c.Car));
+
+	probe.showMap() = true;
+	scene.drawFrames(10);
+	// Without a figure the camera orbits the figure's spawn point.
+	if (!c.Figure)
+		expectVector(probe.camera()->getTarget(), core::vector3df(-676.f, 65.f, 11.f), 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(EachSceneFile, CityMissingMedia,
+	::testing::Values(
+		SMissingMediaCase{"map3.3ds", false, true, true, true, true},
+		SMissingMediaCase{"human.x", true, false, true, true, true},
+		SMissingMediaCase{"straba.3ds", true, true, false, true, true},
+		SMissingMediaCase{"ford_or.ms3d", true, true, true, false, true},
+		SMissingMediaCase{"ford_rad.ms3d", true, true, true, false, true},
+		SMissingMediaCase{"karte.tga", true, true, true, true, false},
+		SMissingMediaCase{"Skyboxo2.bmp", true, true, true, true, true},
+		SMissingMediaCase{"Skyboxu2.bmp", true, true, true, true, true},
+		SMissingMediaCase{"Skyboxh2.bmp", true, true, true, true, true},
+		SMissingMediaCase{"Skyboxv2.bmp", true, true, true, true, true},
+		SMissingMediaCase{"Skyboxr2.bmp", true, true, true, true, true},
+		SMissingMediaCase{"Skyboxl2.bmp", true, true, true, true, true}),
+	[](const ::testing::TestParamInfo<SMissingMediaCase>& info) {
+		std::string name = info.param.File;
+		for (char& ch : name)
+			if (!std::isalnum(static_cast<unsigned char>(ch)))
+				ch = '_';
+		return name;
+	});
+
+TEST(AngleBetween, UsesTheFactor57296)
+{
+	struct SCase
+	{
+		core::vector3df A, B;
+		f64 Expected;
+	};
+	const f64 pi = 3.14159265358979323846;
+	const SCase cases[] = {
+		{{1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 57.296 * pi / 2},
+		{{3.f, 4.f, 0.f}, {-3.f, -4.f, 0.f}, 57.296 * pi},
+		{{3.f, 4.f, 0.f}, {3.f, 4.f, 0.f}, 0.0},
+		{{2.f, 0.f, 0.f}, {1.f, 0.f, 1.f}, 57.296 * pi / 4},
+	};
+	for (const SCase& c : cases)
+		EXPECT_NEAR(angleBetween(c.A, c.B), c.Expected, 1e-9) << c.A.X << "," << c.A.Y << "," << c.A.Z;
+	EXPECT_GT(angleBetween({1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}), 90.0);
+}
