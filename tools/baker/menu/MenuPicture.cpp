@@ -1,4 +1,203 @@
 #include "Bakers.h"
 #include "CBakery.h"
+#include "CCairoFont.h"
+#include "MenuSkyline.h"
+#include "fonts/FontFiles.h"
 
-void bakeMenuPicture(CBakery&) {}
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdint>
+
+using namespace irr;
+
+namespace
+{
+const int Width = 800, Height = 600;
+
+// The start menu's widgets as it places them: left, top, right, bottom.
+const core::recti ResolutionList(200, 100, 400, 200);
+const core::recti DriverList(450, 100, 650, 200);
+const core::recti FullscreenBox(450, 220, 650, 250);
+
+// Where the list boxes put their items' text, from their left edge.
+const int ItemIndent = 6;
+
+//! The card that carries the controls: the widgets, their labels and a margin.
+const core::recti Card(172, 60, 678, 308);
+
+struct SColour
+{
+	double Red, Green, Blue;
+};
+
+const SColour SkyTop{0.875, 0.914, 0.949};
+const SColour Paper{0.969, 0.957, 0.929};
+const SColour CardPaper{0.988, 0.984, 0.969};
+const SColour CardEdge{0.835, 0.812, 0.757};
+const SColour Ink{0.173, 0.227, 0.306};
+const SColour Accent{0.490, 0.392, 0.227};
+
+void setColour(cairo_t* cr, const SColour& c, double alpha = 1.0)
+{
+	cairo_set_source_rgba(cr, c.Red, c.Green, c.Blue, alpha);
+}
+
+void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r)
+{
+	cairo_new_sub_path(cr);
+	cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
+	cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
+	cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
+	cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
+	cairo_close_path(cr);
+}
+
+void paintBackground(cairo_t* cr)
+{
+	cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, Height);
+	cairo_pattern_add_color_stop_rgb(sky, 0.0, SkyTop.Red, SkyTop.Green, SkyTop.Blue);
+	cairo_pattern_add_color_stop_rgb(sky, 0.62, Paper.Red, Paper.Green, Paper.Blue);
+	cairo_set_source(cr, sky);
+	cairo_paint(cr);
+	cairo_pattern_destroy(sky);
+}
+
+void paintCard(cairo_t* cr)
+{
+	const double x = Card.UpperLeftCorner.X, y = Card.UpperLeftCorner.Y;
+	const double w = Card.getWidth(), h = Card.getHeight();
+	// A soft shadow from a few widening, faint outlines.
+	for (int i = 6; i >= 1; --i)
+	{
+		roundedRectangle(cr, x - i * 0.5, y - i * 0.5 + 2, w + i, h + i, 7 + i * 0.5);
+		cairo_set_source_rgba(cr, 0.25, 0.30, 0.38, 0.012 * (7 - i));
+		cairo_fill(cr);
+	}
+	roundedRectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1, 6);
+	setColour(cr, CardPaper);
+	cairo_fill_preserve(cr);
+	setColour(cr, CardEdge);
+	cairo_set_line_width(cr, 1);
+	cairo_stroke(cr);
+}
+
+//! Text from its left end, with extra room between the letters.
+void showTracked(cairo_t* cr, const char* utf8, double x, double y, double tracking)
+{
+	const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8);
+	while (*p)
+	{
+		// One UTF-8 sequence.
+		int length = *p < 0x80 ? 1 : *p < 0xE0 ? 2 : *p < 0xF0 ? 3 : 4;
+		char letter[5] = {};
+		for (int i = 0; i < length && p[i]; ++i)
+			letter[i] = char(p[i]);
+		cairo_move_to(cr, x, y);
+		cairo_show_text(cr, letter);
+		cairo_text_extents_t extents;
+		cairo_text_extents(cr, letter, &extents);
+		x += extents.x_advance + tracking;
+		p += length;
+	}
+}
+
+double trackedWidth(cairo_t* cr, const char* utf8, double tracking)
+{
+	cairo_text_extents_t extents;
+	cairo_text_extents(cr, utf8, &extents);
+	int letters = 0;
+	for (const unsigned char* p = reinterpret_cast<const unsigned char*>(utf8); *p; ++p)
+		letters += (*p & 0xC0) != 0x80;
+	return extents.x_advance + tracking * (letters - 1);
+}
+
+void paintTitle(cairo_t* cr)
+{
+	const CCairoFont face(urwFontPath("P052-Roman.otf"));
+	cairo_set_font_face(cr, face.getFace());
+	cairo_set_font_size(cr, 34);
+	const char* title = "Devozir Kestrova";
+	const double tracking = 2.0;
+	const double centre = Card.getCenter().X;
+	const double width = trackedWidth(cr, title, tracking);
+	setColour(cr, Ink);
+	showTracked(cr, title, centre - width / 2, 44, tracking);
+
+	// Two fine rules at mid height frame the name.
+	setColour(cr, Accent, 0.7);
+	cairo_set_line_width(cr, 1);
+	for (const double side : {-1.0, 1.0})
+	{
+		const double inner = centre + side * (width / 2 + 18);
+		cairo_move_to(cr, inner, 32.5);
+		cairo_line_to(cr, inner + side * 60, 32.5);
+	}
+	cairo_stroke(cr);
+}
+
+void paintLabels(cairo_t* cr)
+{
+	const CCairoFont face(urwFontPath("P052-Italic.otf"));
+	cairo_set_font_face(cr, face.getFace());
+	cairo_set_font_size(cr, 17);
+	setColour(cr, Accent);
+	struct SLabel
+	{
+		const char* Text;
+		core::recti Widget;
+		int Baseline;
+	};
+	// Above each list, and in the gap above the tick boxes.
+	const SLabel labels[] = {
+		{"Auflösung", ResolutionList, ResolutionList.UpperLeftCorner.Y - 9},
+		{"Grafiktreiber", DriverList, DriverList.UpperLeftCorner.Y - 9},
+		{"Optionen", FullscreenBox, FullscreenBox.UpperLeftCorner.Y - 5},
+	};
+	for (const SLabel& label : labels)
+		showTracked(cr, label.Text, label.Widget.UpperLeftCorner.X + ItemIndent, label.Baseline, 0.3);
+}
+
+//! A faint grain: the menu's software renderer shows five bits a channel, and
+//! without it the gentle gradients would fall into bands.
+void addGrain(cairo_surface_t* surface)
+{
+	cairo_surface_flush(surface);
+	unsigned char* data = cairo_image_surface_get_data(surface);
+	const int stride = cairo_image_surface_get_stride(surface);
+	uint32_t state = 12345;
+	for (int y = 0; y < Height; ++y)
+	{
+		uint32_t* row = reinterpret_cast<uint32_t*>(data + y * stride);
+		for (int x = 0; x < Width; ++x)
+		{
+			state = state * 1664525u + 1013904223u;
+			const int offset = int((state >> 24) % 7) - 3;
+			uint32_t pixel = row[x];
+			uint32_t result = pixel & 0xFF000000u;
+			for (int shift = 0; shift < 24; shift += 8)
+			{
+				const int value = int((pixel >> shift) & 0xFF) + offset;
+				result |= uint32_t(value < 0 ? 0 : value > 255 ? 255 : value) << shift;
+			}
+			row[x] = result;
+		}
+	}
+	cairo_surface_mark_dirty(surface);
+}
+}
+
+void bakeMenuPicture(CBakery& bakery)
+{
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, Width, Height);
+	cairo_t* cr = cairo_create(surface);
+	paintBackground(cr);
+	paintSkyline(cr, Width, Height);
+	paintCard(cr);
+	paintTitle(cr);
+	paintLabels(cr);
+	cairo_destroy(cr);
+	addGrain(surface);
+	bakery.addSurface("menu.jpg", surface, 92);
+	cairo_surface_destroy(surface);
+}

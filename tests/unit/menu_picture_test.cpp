@@ -1,0 +1,85 @@
+// The start menu's background picture in the baked archive, read by the engine.
+
+#include <gtest/gtest.h>
+#include <irrlicht.h>
+
+#include <algorithm>
+
+using namespace irr;
+
+namespace
+{
+class MenuPicture : public ::testing::Test
+{
+protected:
+	MenuPicture() : Device(createDevice(video::EDT_NULL)), Picture(nullptr)
+	{
+		Device->getLogger()->setLogLevel(ELL_NONE);
+		Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true);
+		Picture = Device->getVideoDriver()->createImageFromFile("menu.jpg");
+	}
+
+	~MenuPicture() override
+	{
+		if (Picture)
+			Picture->drop();
+		Device->drop();
+	}
+
+	f32 luminance(s32 x, s32 y) const { return Picture->getPixel(u32(x), u32(y)).getLuminance(); }
+
+	IrrlichtDevice* Device;
+	video::IImage* Picture;
+};
+
+struct SWidget
+{
+	const char* Name;
+	core::recti Area;
+};
+
+// The start menu's widgets (the lists draw no background of their own).
+const SWidget Widgets[] = {
+	{"driver list", {450, 100, 650, 200}},
+	{"resolution list", {200, 100, 400, 200}},
+	{"fullscreen box", {450, 220, 650, 250}},
+	{"stencil box", {450, 260, 650, 290}},
+	{"start button", {200, 220, 280, 250}},
+	{"quit button", {290, 220, 370, 250}},
+};
+}
+
+TEST_F(MenuPicture, FillsTheMenuWindow)
+{
+	ASSERT_NE(Picture, nullptr);
+	EXPECT_EQ(Picture->getDimension(), core::dimension2du(800, 600));
+}
+
+// Dark text goes on top of these areas: under them the picture stays light and even.
+TEST_F(MenuPicture, StaysLightAndCalmUnderTheWidgets)
+{
+	ASSERT_NE(Picture, nullptr);
+	for (const SWidget& widget : Widgets)
+	{
+		f32 darkest = 255.f, sum = 0.f;
+		const core::recti& a = widget.Area;
+		for (s32 y = a.UpperLeftCorner.Y; y < a.LowerRightCorner.Y; ++y)
+			for (s32 x = a.UpperLeftCorner.X; x < a.LowerRightCorner.X; ++x)
+			{
+				darkest = std::min(darkest, luminance(x, y));
+				sum += luminance(x, y);
+			}
+		EXPECT_GE(sum / f32(a.getArea()), 225.f) << widget.Name;
+		EXPECT_GE(darkest, 200.f) << widget.Name;
+	}
+}
+
+TEST_F(MenuPicture, CarriesItsTitleAboveTheWidgets)
+{
+	ASSERT_NE(Picture, nullptr);
+	u32 ink = 0;
+	for (s32 y = 0; y < 100; ++y)
+		for (s32 x = 0; x < 800; ++x)
+			ink += luminance(x, y) < 100.f ? 1 : 0;
+	EXPECT_GT(ink, 500u);
+}
