@@ -1,0 +1,80 @@
+#pragma once
+
+#include "CShapeBuilder.h"
+
+#include <cairo.h>
+
+//! Where the car's geometry and its two textures meet. Lengths are in the body's own units
+//! (the scene draws the body at 0.3): front towards -X, +Y up, ground at Y = -33.3.
+namespace car
+{
+//! The wheel positions that the car's controller gives its wheel nodes.
+const irr::f32 FrontAxleX = -241.7f;
+const irr::f32 RearAxleX = 181.29f;
+const irr::f32 AxleY = 67.78f;
+const irr::f32 LeftWheelZ = -87.29f;
+const irr::f32 RightWheelZ = 93.704f;
+//! The body's middle lies halfway between the two wheel tracks.
+const irr::f32 MiddleZ = (LeftWheelZ + RightWheelZ) / 2;
+//! The wheel reaches the street (10 world units under the body's origin, at scale 0.3).
+const irr::f32 TyreRadius = AxleY + 10 / 0.3f;
+const irr::f32 HubRadius = 62; //!< radius of the spoked disc inside the tyre
+
+//! A rectangle of texture pixels and the stretch of the body it shows.
+struct SPicture
+{
+	int X0, Y0, X1, Y1;
+	irr::f32 U0, U1; //!< body units at the picture's left and right edge
+	irr::f32 V0, V1; //!< body units at its top and bottom edge
+};
+
+const int BodyTextureSize = 1024;
+//! Cabin side, front to the left: X along, Y up.
+const SPicture CabinSide{0, 0, 640, 576, -125, 185, 340, 60};
+//! Bonnet side with its louvres: X along, Y up.
+const SPicture HoodSide{640, 0, 1024, 256, -335, -105, 262, 100};
+//! Radiator front: Z across, Y up.
+const SPicture Grille{640, 256, 800, 528, MiddleZ - 48, MiddleZ + 48, 258, 82};
+//! Windscreen between its pillars: Z across, Y up.
+const SPicture Windscreen{800, 256, 1024, 384, MiddleZ - 62, MiddleZ + 62, 336, 256};
+//! Back of the cabin with its small window: Z across, Y up.
+const SPicture CabinBack{800, 384, 1024, 640, MiddleZ - 62, MiddleZ + 62, 340, 60};
+//! Headlamp glass, a disc of radius 1 about its middle.
+const SPicture Lens{640, 528, 768, 656, -1, 1, 1, -1};
+
+const int WheelTextureWidth = 1024;
+const int WheelTextureHeight = 512;
+//! The spoked disc, HubRadius about its middle.
+const SPicture WheelDisc{0, 0, 512, 512, -HubRadius, HubRadius, HubRadius, -HubRadius};
+
+//! Shading ramps: a row of the texture running from dark to bright.
+enum ERamp
+{
+	// Neighbouring rows blur into each other far away: alike colours sit together.
+	ERAMP_PAINT,
+	ERAMP_RED,
+	ERAMP_CREAM,
+	ERAMP_CHROME,
+	ERAMP_ROOF,
+	ERAMP_BLACK,
+	ERAMP_RUBBER,
+	ERAMP_DARK,
+	ERAMP_COUNT
+};
+
+//! Colour of a ramp at brightness s in [0, 1].
+irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
+
+//! Where the ramps lie in each texture.
+SUvRect bodyRamp(ERamp ramp);
+SUvRect wheelRamp(ERamp ramp);
+SUvRect bodyPicture(const SPicture& picture);
+SUvRect wheelPicture(const SPicture& picture);
+
+//! The light baked into the body: half-Lambert from ahead and above.
+irr::f32 bodyShade(const irr::core::vector3df& normal);
+
+//! The two textures; the caller destroys the surfaces.
+cairo_surface_t* paintBodyTexture();
+cairo_surface_t* paintWheelTexture();
+}

@@ -1,0 +1,166 @@
+#include <irrlicht.h>
+
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+using namespace irr;
+using core::vector3df;
+
+// Shows the baked tram and car the way the city scene places them, on a flat street at
+// height 5, and saves screenshots: vehicleview ARCHIVE OUTPUT_DIR [WHEEL_TURN_DEGREES]
+namespace
+{
+struct SShot
+{
+	const char* Name;
+	vector3df Eye;
+	vector3df Target;
+};
+
+void unlit(scene::ISceneNode* node, bool cullBack)
+{
+	for (u32 i = 0; i < node->getMaterialCount(); ++i)
+	{
+		node->getMaterial(i).Lighting = false;
+		if (!cullBack)
+			node->getMaterial(i).BackfaceCulling = false;
+	}
+}
+
+// A paved checkerboard so that heights and sizes can be judged: one square per metre (40 units).
+video::ITexture* makeStreetTexture(video::IVideoDriver* driver)
+{
+	video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(64, 64));
+	for (u32 y = 0; y < 64; ++y)
+		for (u32 x = 0; x < 64; ++x)
+		{
+			const bool dark = ((x / 32) + (y / 32)) % 2 == 0;
+			const bool seam = x % 32 == 0 || y % 32 == 0;
+			const u32 v = seam ? 60 : dark ? 120 : 150;
+			image->setPixel(x, y, video::SColor(255, v, v, v - 10));
+		}
+	video::ITexture* texture = driver->addTexture("street", image);
+	image->drop();
+	return texture;
+}
+
+// A grey post the height of the figure (70 units), for scale.
+void addPerson(scene::ISceneManager* scene, const vector3df& feet)
+{
+	scene::ISceneNode* post = scene->addCubeSceneNode(1, 0, -1, feet + vector3df(0, 35, 0), vector3df(0, 0, 0),
+		vector3df(16, 70, 10));
+	post->getMaterial(0).Lighting = false;
+	post->getMaterial(0).DiffuseColor = video::SColor(255, 200, 200, 90);
+	scene->getMeshManipulator()->setVertexColors(
+		static_cast<scene::IMeshSceneNode*>(post)->getMesh(), video::SColor(255, 200, 190, 80));
+}
+}
+
+int main(int argc, char** argv)
+{
+	if (argc < 3)
+	{
+		std::fprintf(stderr, "usage: %s ARCHIVE OUTPUT_DIR [WHEEL_TURN_DEGREES]\n", argv[0]);
+		return 2;
+	}
+	const std::string out = argv[2];
+	const f32 wheelTurn = argc > 3 ? f32(std::atof(argv[3])) : 0;
+
+	// Single-buffered: the engine's screenshot reads the front buffer, which is then the picture drawn.
+	SIrrlichtCreationParameters parameters;
+	parameters.DriverType = video::EDT_OPENGL;
+	parameters.WindowSize = core::dimension2du(1024, 768);
+	parameters.Doublebuffer = false;
+	IrrlichtDevice* device = createDeviceEx(parameters);
+	if (!device)
+		return 1;
+	video::IVideoDriver* driver = device->getVideoDriver();
+	scene::ISceneManager* scene = device->getSceneManager();
+	if (!device->getFileSystem()->addFileArchive(argv[1], true, true))
+		return 1;
+	driver->setTextureCreationFlag(video::ETCF_OPTIMIZED_FOR_QUALITY, true);
+
+	scene::IAnimatedMesh* street = scene->addHillPlaneMesh("street", core::dimension2df(40, 40),
+		core::dimension2du(200, 200), 0, 0, core::dimension2df(0, 0), core::dimension2df(200, 200));
+	scene::ISceneNode* ground = scene->addMeshSceneNode(street->getMesh(0), 0, -1, vector3df(0, 5, 0));
+	ground->setMaterialTexture(0, makeStreetTexture(driver));
+	unlit(ground, true);
+
+	// The car as the scene builds it: four wheels under a body at scale 0.3.
+	const vector3df carAt(-400, 15, 0);
+	scene::IAnimatedMesh* bodyMesh = scene->getMesh("ford_or.ms3d");
+	scene::IAnimatedMesh* wheelMesh = scene->getMesh("ford_rad.ms3d");
+	if (bodyMesh && wheelMesh)
+	{
+		scene::IAnimatedMeshSceneNode* body = scene->addAnimatedMeshSceneNode(bodyMesh);
+		const vector3df wheelAt[4] = {{-241.7f, 67.78f, -87.29f}, {-241.7f, 67.78f, 93.704f},
+			{181.29f, 67.78f, -87.29f}, {181.29f, 67.78f, 93.704f}};
+		for (const vector3df& at : wheelAt)
+		{
+			scene::ISceneNode* wheel = scene->addAnimatedMeshSceneNode(wheelMesh, body, -1, at,
+				vector3df(0, 0, wheelTurn));
+			unlit(wheel, true);
+		}
+		body->setPosition(carAt);
+		body->setScale(vector3df(0.3f, 0.3f, 0.3f));
+		unlit(body, true);
+	}
+	addPerson(scene, carAt + vector3df(-20, -10, -150));
+
+	// The tram on its heading, with a marker ahead of it on its way.
+	const vector3df S(-691, 15, 761), E(9878, 15, 7383);
+	const vector3df way = E - S;
+	const f32 heading = f32(std::acos(way.X / way.getLength()) * 57.296);
+	const vector3df tramAt(400, 15, 200);
+	const vector3df ahead = vector3df(way).normalize();
+	if (scene::IAnimatedMesh* tramMesh = scene->getMesh("straba.3ds"))
+	{
+		scene::IAnimatedMeshSceneNode* tram = scene->addAnimatedMeshSceneNode(tramMesh);
+		tram->setPosition(tramAt);
+		tram->setRotation(vector3df(270, 180 - heading, 0));
+		tram->setScale(vector3df(5, 5, 5));
+		unlit(tram, false);
+	}
+	scene::ISceneNode* marker = scene->addCubeSceneNode(10, 0, -1, tramAt + ahead * 700 + vector3df(0, 0, 0));
+	marker->getMaterial(0).Lighting = false;
+	addPerson(scene, tramAt + ahead * 40 + ahead.crossProduct(vector3df(0, 1, 0)) * 90 + vector3df(0, -10, 0));
+
+	scene::ICameraSceneNode* camera = scene->addCameraSceneNode();
+	camera->setFarValue(20000);
+	const vector3df side = ahead.crossProduct(vector3df(0, 1, 0));
+	const std::vector<SShot> shots = {
+		{"car_front_left", carAt + vector3df(-230, 70, -200), carAt + vector3df(0, 5, 0)},
+		{"car_rear_right", carAt + vector3df(220, 60, 220), carAt + vector3df(0, 5, 0)},
+		{"car_side", carAt + vector3df(0, 25, -330), carAt + vector3df(0, 10, 0)},
+		{"car_front", carAt + vector3df(-300, 30, 0), carAt + vector3df(0, 15, 0)},
+		{"car_low", carAt + vector3df(-120, -4, -150), carAt + vector3df(0, 15, 0)},
+		{"tram_front_left", tramAt + ahead * 700 + side * 400 + vector3df(0, 150, 0), tramAt + vector3df(0, 20, 0)},
+		{"tram_side", tramAt + side * 700 + vector3df(0, 60, 0), tramAt + vector3df(0, 40, 0)},
+		{"tram_rear", tramAt - ahead * 900 - side * 300 + vector3df(0, 120, 0), tramAt + vector3df(0, 30, 0)},
+		{"tram_top", tramAt + side * 300 + vector3df(0, 600, 0), tramAt},
+		{"tram_near", tramAt + ahead * 150 + side * 160 + vector3df(0, 50, 0), tramAt + ahead * 100 + vector3df(0, 20, 0)},
+		{"both", vector3df(0, 300, -900), vector3df(0, 20, 0)},
+	};
+
+	for (const SShot& shot : shots)
+	{
+		camera->setPosition(shot.Eye);
+		camera->setTarget(shot.Target);
+		for (int frame = 0; frame < 3 && device->run(); ++frame)
+		{
+			driver->beginScene(true, true, video::SColor(255, 150, 180, 215));
+			scene->drawAll();
+			driver->endScene();
+		}
+		video::IImage* image = driver->createScreenShot();
+		if (image)
+		{
+			driver->writeImageToFile(image, (out + "/" + shot.Name + ".png").c_str());
+			image->drop();
+		}
+	}
+	device->drop();
+	return 0;
+}
