@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include <unistd.h>
+
 using namespace irr;
 
 namespace
@@ -21,8 +23,9 @@ const core::vector3df TramEnd(9878.f, 15.f, 7383.f);
 // A copy of the baked archive without one file, as a damaged installation would have it.
 std::string archiveWithout(const std::string& name)
 {
+	// The process id keeps test programs that run side by side apart.
 	const std::string copy = (std::filesystem::temp_directory_path() /
-		("kestrova-without-" + name + ".zip")).string();
+		("kestrova-" + std::to_string(getpid()) + "-without-" + name + ".zip")).string();
 	std::filesystem::copy_file(KESTROVA_ARCHIVE, copy, std::filesystem::copy_options::overwrite_existing);
 	zip_t* archive = zip_open(copy.c_str(), 0, 0);
 	const zip_int64_t index = archive ? zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_NODIR) : -1;
@@ -233,14 +236,11 @@ struct SMissingMediaCase
 	bool City, Figure, Tram, Car, Map;
 };
 
-class CityMissingMedia : public ::testing::TestWithParam<SMissingMediaCase>
+namespace
 {
-};
-
-TEST_P(CityMissingMedia, EverythingElseStillStands)
+void expectSceneWithout(const std::string& archive, const SMissingMediaCase& c)
 {
-	const SMissingMediaCase c = GetParam();
-	CBuiltScene scene(archiveWithout(c.File));
+	CBuiltScene scene(archive);
 	CCityDemoProbe& probe = scene.Probe;
 
 	EXPECT_EQ(probe.cityNode() != nullptr, c.City);
@@ -271,6 +271,19 @@ TEST_P(CityMissingMedia, EverythingElseStillStands)
 	// Without a figure the camera orbits the figure's spawn point.
 	if (!c.Figure)
 		expectVector(probe.camera()->getTarget(), core::vector3df(-676.f, 65.f, 11.f), 1e-3f);
+}
+}
+
+class CityMissingMedia : public ::testing::TestWithParam<SMissingMediaCase>
+{
+};
+
+TEST_P(CityMissingMedia, EverythingElseStillStands)
+{
+	const SMissingMediaCase c = GetParam();
+	const std::string archive = archiveWithout(c.File);
+	expectSceneWithout(archive, c);
+	std::filesystem::remove(archive);
 }
 
 INSTANTIATE_TEST_SUITE_P(EachSceneFile, CityMissingMedia,
