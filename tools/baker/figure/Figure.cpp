@@ -1,4 +1,19 @@
 #include "Bakers.h"
 #include "CBakery.h"
+#include "Figure.h"
 
-void bakeFigure(CBakery&) {}
+void bakeFigure(CBakery& bakery)
+{
+	const std::string texture = "figure_skin.png";
+	irr::video::IImage* skin = paintFigureSkin(bakery.getVideoDriver());
+	bakery.addImage(texture, skin);
+	skin->drop();
+
+	SXSkinnedMesh mesh;
+	mesh.Bones = createFigureSkeleton();
+	mesh.TextureName = texture;
+	buildFigureBody(mesh);
+	mesh.Keys = animateFigure(mesh.Bones);
+	const std::string text = writeXFile(mesh);
+	bakery.addFile("human.x", std::vector<unsigned char>(text.begin(), text.end()));
+}
