@@ -1,6 +1,7 @@
 #include "CShapeBuilder.h"
 
 #include <algorithm>
+#include <cmath>
 
 using namespace irr;
 using core::vector2df;
@@ -123,6 +124,22 @@ void CShapeBuilder::lathe(const std::vector<vector2df>& profile, u32 segments, c
 	grid(points, true, uv);
 }
 
+void CShapeBuilder::lathe(const vector3df& origin, const vector3df& axis, const std::vector<vector2df>& profile,
+	u32 segments, const FUvMap& uv)
+{
+	const bool upright = std::fabs(vector3df(axis).normalize().Y) > 0.9f;
+	const core::matrix4 outer = Transform;
+	Transform = outer * axisFrame(origin, axis, upright ? vector3df(1, 0, 0) : vector3df(0, 1, 0));
+	lathe(profile, segments, uv);
+	Transform = outer;
+}
+
+void CShapeBuilder::rod(const vector3df& from, const vector3df& to, f32 radius, const FUvMap& uv)
+{
+	const f32 length = (to - from).getLength();
+	lathe(from, to - from, {{0, 0}, {radius, 0}, {radius, length}, {0, length}}, 10, uv);
+}
+
 void CShapeBuilder::loft(const std::vector<std::vector<vector3df>>& rings, bool capStart, bool capEnd,
 	const FUvMap& uv)
 {
@@ -204,4 +221,21 @@ core::matrix4 axisFrame(const vector3df& origin, const vector3df& axis, const ve
 		m[c * 4 + 2] = columns[c].Z;
 	}
 	return m;
+}
+
+std::vector<vector2df> roundedSection(f32 halfWidth, f32 bottom, f32 shoulder, f32 top, f32 tuck, f32 corner, f32 crown)
+{
+	std::vector<vector2df> left = {{-halfWidth, bottom}, {-halfWidth, (bottom + shoulder) / 2},
+		{-halfWidth, shoulder}};
+	const f32 cx = -(halfWidth - tuck - corner), cy = top - corner;
+	for (f32 degrees : {180.f, 150.f, 120.f, 90.f})
+	{
+		const f32 a = degrees * core::DEGTORAD;
+		left.push_back({cx + corner * std::cos(a), cy + corner * std::sin(a)});
+	}
+	std::vector<vector2df> ring = left;
+	ring.push_back({0, top + crown});
+	for (auto p = left.rbegin(); p != left.rend(); ++p)
+		ring.push_back({-p->X, p->Y});
+	return ring;
 }

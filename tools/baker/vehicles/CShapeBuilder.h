@@ -50,6 +50,13 @@ public:
 	//! towards +Y. The outside faces +radius where the profile climbs in height.
 	void lathe(const std::vector<irr::core::vector2df>& profile, irr::u32 segments, const FUvMap& uv);
 
+	//! The same about `axis` through `origin`, in local coordinates.
+	void lathe(const irr::core::vector3df& origin, const irr::core::vector3df& axis,
+		const std::vector<irr::core::vector2df>& profile, irr::u32 segments, const FUvMap& uv);
+
+	//! A round bar with flat ends between two points.
+	void rod(const irr::core::vector3df& from, const irr::core::vector3df& to, irr::f32 radius, const FUvMap& uv);
+
 	//! Joins rings placed along a path: each ring is a closed loop of points, all with as many
 	//! points, turning the same way. Caps the first and last ring when asked (they must be convex).
 	void loft(const std::vector<std::vector<irr::core::vector3df>>& rings, bool capStart, bool capEnd,
@@ -82,6 +89,12 @@ FUvMap planarMap(const SUvRect& region, int uAxis, irr::f32 uFrom, irr::f32 uTo,
 //! Shades a surface by choosing a place along a horizontal ramp: the region runs from dark (U0)
 //! to bright (U1), and `shade` turns a normal into a brightness in [0, 1].
 FUvMap rampMap(const SUvRect& region, const std::function<irr::f32(const irr::core::vector3df&)>& shade);
+
+//! A cross-section of a rounded body, as (across, up) points around it: upright sides from
+//! `bottom` to `shoulder`, leaning in by `tuck` up to roof corners of radius `corner`, and a
+//! top raised by `crown` in the middle. Every section has as many points, so they loft.
+std::vector<irr::core::vector2df> roundedSection(irr::f32 halfWidth, irr::f32 bottom, irr::f32 shoulder,
+	irr::f32 top, irr::f32 tuck, irr::f32 corner, irr::f32 crown);
 
 //! A transform that takes local Z to `axis` and local Y as near to `up` as it can, then moves
 //! to `origin`. It keeps handedness, so outsides stay outside.

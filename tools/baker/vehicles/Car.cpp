@@ -25,49 +25,12 @@ FUvMap bodyPictureMap(const SPicture& p, int uAxis, int vAxis)
 	return planarMap(bodyPicture(p), uAxis, p.U0, p.U1, vAxis, p.V0, p.V1);
 }
 
-//! A cross-section of a rounded body part, as (Z from the middle, Y) points: upright sides
-//! from `bottom` to `shoulder`, leaning in by `tuck` up to roof corners of radius `corner`,
-//! and a top raised by `crown` in the middle.
-std::vector<vector2df> section(f32 halfWidth, f32 bottom, f32 shoulder, f32 top, f32 tuck, f32 corner, f32 crown)
-{
-	std::vector<vector2df> left = {{-halfWidth, bottom}, {-halfWidth, (bottom + shoulder) / 2},
-		{-halfWidth, shoulder}};
-	const f32 cz = -(halfWidth - tuck - corner), cy = top - corner;
-	for (f32 degrees : {180.f, 150.f, 120.f, 90.f})
-	{
-		const f32 a = degrees * core::DEGTORAD;
-		left.push_back({cz + corner * std::cos(a), cy + corner * std::sin(a)});
-	}
-	std::vector<vector2df> ring = left;
-	ring.push_back({0, top + crown});
-	for (auto p = left.rbegin(); p != left.rend(); ++p)
-		ring.push_back({-p->X, p->Y});
-	return ring;
-}
-
 std::vector<vector3df> ringAt(f32 x, const std::vector<vector2df>& section)
 {
 	std::vector<vector3df> ring;
 	for (const vector2df& p : section)
 		ring.push_back({x, p.Y, MiddleZ + p.X});
 	return ring;
-}
-
-//! A lathe about `axis` through `origin`.
-void turned(CShapeBuilder& b, const vector3df& origin, const vector3df& axis,
-	const std::vector<vector2df>& profile, u32 segments, const FUvMap& uv)
-{
-	const bool upright = std::fabs(vector3df(axis).normalize().Y) > 0.9f;
-	b.setTransform(axisFrame(origin, axis, upright ? vector3df(1, 0, 0) : vector3df(0, 1, 0)));
-	b.lathe(profile, segments, uv);
-	b.setTransform(core::matrix4());
-}
-
-//! A round bar between two points.
-void rod(CShapeBuilder& b, const vector3df& from, const vector3df& to, f32 radius, ERamp ramp)
-{
-	const f32 length = (to - from).getLength();
-	turned(b, from, to - from, {{0, 0}, {radius, 0}, {radius, length}, {0, length}}, 10, bodyRampMap(ramp));
 }
 
 //! A lamp of the given radius looking along `axis`: a chrome bowl with a glass front.
@@ -80,7 +43,7 @@ void lamp(CShapeBuilder& b, const vector3df& centre, const vector3df& axis, f32 
 		profile.push_back(p * k);
 	const vector3df forward = vector3df(axis).normalize();
 	const FUvMap bowl = bodyRampMap(ERAMP_CHROME);
-	turned(b, centre, axis, profile, 20, [=](const vector3df& pos, const vector3df& normal, const SShapeFace& face) {
+	b.lathe(centre, axis, profile, 20, [=](const vector3df& pos, const vector3df& normal, const SShapeFace& face) {
 		const vector3df offAxis = (face.Centre - centre) - forward * (face.Centre - centre).dotProduct(forward);
 		const bool front = face.Normal.dotProduct(forward) > 0.6f && offAxis.getLength() < 22.8f * k;
 		return front ? glassMap(pos, normal, face) : bowl(pos, normal, face);
@@ -152,7 +115,7 @@ void cabin(CShapeBuilder& b)
 		{164, 322}, {177, 298}, {183, 256}};
 	std::vector<std::vector<vector3df>> rings;
 	for (const SStation& s : stations)
-		rings.push_back(ringAt(s.X, section(62, 66, 235, s.Top, 5, 18, 3)));
+		rings.push_back(ringAt(s.X, roundedSection(62, 66, 235, s.Top, 5, 18, 3)));
 
 	const FUvMap side = bodyPictureMap(CabinSide, 0, 1);
 	const FUvMap screen = bodyPictureMap(Windscreen, 2, 1);
@@ -176,19 +139,19 @@ void bonnetAndRadiator(CShapeBuilder& b)
 {
 	const FUvMap hoodSide = bodyPictureMap(HoodSide, 0, 1);
 	const FUvMap paint = bodyRampMap(ERAMP_PAINT);
-	b.loft({ringAt(-326, section(50, 100, 226, 252, 0, 16, 4)), ringAt(-116, section(58, 100, 226, 255, 0, 16, 4))},
+	b.loft({ringAt(-326, roundedSection(50, 100, 226, 252, 0, 16, 4)), ringAt(-116, roundedSection(58, 100, 226, 255, 0, 16, 4))},
 		false, false, [=](const vector3df& pos, const vector3df& normal, const SShapeFace& face) {
 			return std::fabs(face.Normal.Z) > 0.55f ? hoodSide(pos, normal, face) : paint(pos, normal, face);
 		});
 
 	const FUvMap grille = bodyPictureMap(Grille, 2, 1);
 	const FUvMap shell = bodyRampMap(ERAMP_CHROME);
-	const std::vector<vector2df> opening = section(48, 82, 200, 258, 0, 22, 0);
+	const std::vector<vector2df> opening = roundedSection(48, 82, 200, 258, 0, 22, 0);
 	b.loft({ringAt(-350, opening), ringAt(-324, opening)}, true, false,
 		[=](const vector3df& pos, const vector3df& normal, const SShapeFace& face) {
 			return face.Normal.X < -0.9f ? grille(pos, normal, face) : shell(pos, normal, face);
 		});
-	turned(b, {-337, 256, MiddleZ}, {0, 1, 0}, {{8, -2}, {8, 4}, {5.5f, 6}, {6.5f, 10}, {4, 12.5f}, {0, 13}}, 12,
+	b.lathe({-337, 256, MiddleZ}, {0, 1, 0}, {{8, -2}, {8, 4}, {5.5f, 6}, {6.5f, 10}, {4, 12.5f}, {0, 13}}, 12,
 		bodyRampMap(ERAMP_CHROME));
 }
 
@@ -202,7 +165,7 @@ void lamps(CShapeBuilder& b)
 		const vector3df cowl(-124, 246, MiddleZ + side * 66);
 		lamp(b, cowl, ahead, 7, planarMap(bodyPicture(Lens), 2, cowl.Z - 6, cowl.Z + 6, 1, cowl.Y + 6, cowl.Y - 6));
 	}
-	rod(b, {-356, 190, MiddleZ - 80}, {-356, 190, MiddleZ + 80}, 3.5f, ERAMP_CHROME);
+	b.rod({-356, 190, MiddleZ - 80}, {-356, 190, MiddleZ + 80}, 3.5f, bodyRampMap(ERAMP_CHROME));
 	lamp(b, {291, 100, MiddleZ - 100}, {1, 0, 0}, 9, rampMap(bodyRamp(ERAMP_RED), [](const vector3df&) { return 0.9f; }));
 }
 
@@ -227,15 +190,15 @@ void chassis(CShapeBuilder& b)
 	b.box({-322, 58, MiddleZ - 38}, {-125, 102, MiddleZ + 38}, dark);
 	b.box({-352, 46, MiddleZ - 46}, {-324, 82, MiddleZ + 46}, dark);
 	b.box({183, 56, MiddleZ - 48}, {300, 100, MiddleZ + 48}, dark);
-	rod(b, {FrontAxleX, AxleY, MiddleZ - 74}, {FrontAxleX, AxleY, MiddleZ + 74}, 5.5f, ERAMP_DARK);
-	rod(b, {RearAxleX, AxleY, MiddleZ - 74}, {RearAxleX, AxleY, MiddleZ + 74}, 6.5f, ERAMP_DARK);
-	turned(b, {RearAxleX, AxleY, MiddleZ - 16}, {0, 0, 1}, {{0, 0}, {12, 2}, {18, 10}, {18, 22}, {12, 30}, {0, 32}},
+	b.rod({FrontAxleX, AxleY, MiddleZ - 74}, {FrontAxleX, AxleY, MiddleZ + 74}, 5.5f, dark);
+	b.rod({RearAxleX, AxleY, MiddleZ - 74}, {RearAxleX, AxleY, MiddleZ + 74}, 6.5f, dark);
+	b.lathe({RearAxleX, AxleY, MiddleZ - 16}, {0, 0, 1}, {{0, 0}, {12, 2}, {18, 10}, {18, 22}, {12, 30}, {0, 32}},
 		12, dark);
 }
 
 void trunk(CShapeBuilder& b)
 {
-	const std::vector<vector2df> box = section(48, 100, 205, 232, 0, 12, 3);
+	const std::vector<vector2df> box = roundedSection(48, 100, 205, 232, 0, 12, 3);
 	b.loft({ringAt(186, box), ringAt(284, box)}, true, true, bodyRampMap(ERAMP_BLACK));
 	for (f32 x : {205.f, 262.f})
 		b.box({x, 99, MiddleZ - 49}, {x + 4, 236, MiddleZ + 49}, bodyRampMap(ERAMP_CHROME));

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "CShapeBuilder.h"
-
-#include <cairo.h>
+#include "VehiclePaint.h"
 
 //! Where the car's geometry and its two textures meet. Lengths are in the body's own units
 //! (the scene draws the body at 0.3): front towards -X, +Y up, ground at Y = -33.3.
@@ -20,13 +18,7 @@ const irr::f32 MiddleZ = (LeftWheelZ + RightWheelZ) / 2;
 const irr::f32 TyreRadius = AxleY + 10 / 0.3f;
 const irr::f32 HubRadius = 62; //!< radius of the spoked disc inside the tyre
 
-//! A rectangle of texture pixels and the stretch of the body it shows.
-struct SPicture
-{
-	int X0, Y0, X1, Y1;
-	irr::f32 U0, U1; //!< body units at the picture's left and right edge
-	irr::f32 V0, V1; //!< body units at its top and bottom edge
-};
+using paint::SPicture;
 
 const int BodyTextureSize = 1024;
 //! Cabin side, front to the left: X along, Y up.

@@ -5,138 +5,18 @@
 using namespace irr;
 using video::SColorf;
 
+using namespace paint;
+
 namespace car
 {
 namespace
 {
-const int RampHeight = 48;
-const int BodyRampX0 = 0, BodyRampX1 = 512, BodyRampY0 = 640;
-const int WheelRampX0 = 512, WheelRampX1 = 1024, WheelRampY0 = 0;
+const SRampRows BodyRamps{0, 512, 640, 48, BodyTextureSize, BodyTextureSize};
+const SRampRows WheelRamps{512, 1024, 0, 48, WheelTextureWidth, WheelTextureHeight};
 
-SColorf scaled(f32 r, f32 g, f32 b, f32 k)
+SColorf colourOf(int r, f32 s)
 {
-	return SColorf(r * k, g * k, b * k);
-}
-
-SColorf plus(const SColorf& c, f32 white)
-{
-	return SColorf(core::min_(1.f, c.r + white), core::min_(1.f, c.g + white), core::min_(1.f, c.b + white));
-}
-
-//! Glossy paint: a broad falloff and a small bright highlight near the light.
-SColorf gloss(f32 r, f32 g, f32 b, f32 s, f32 shine)
-{
-	const f32 highlight = std::pow(core::clamp((s - 0.82f) / 0.18f, 0.f, 1.f), 2.f) * shine;
-	return plus(scaled(r, g, b, 0.25f + 1.05f * s), highlight);
-}
-
-//! Chrome mirrors a dark ground below a bright sky, with a sharp horizon between.
-SColorf chrome(f32 s)
-{
-	if (s < 0.48f)
-	{
-		const f32 k = s / 0.48f;
-		return SColorf(0.16f + 0.22f * k, 0.15f + 0.19f * k, 0.14f + 0.16f * k);
-	}
-	if (s < 0.54f)
-		return SColorf(0.12f, 0.12f, 0.13f);
-	const f32 k = (s - 0.54f) / 0.46f;
-	return SColorf(0.58f + 0.4f * k, 0.66f + 0.32f * k, 0.78f + 0.21f * k);
-}
-
-void setColour(cairo_t* cr, const SColorf& c, f32 alpha = 1)
-{
-	cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
-
-void paintRamps(cairo_t* cr, int x0, int x1, int y0)
-{
-	for (int r = 0; r < ERAMP_COUNT; ++r)
-		for (int x = x0; x < x1; ++x)
-		{
-			setColour(cr, rampColour(ERamp(r), (f32(x - x0) + 0.5f) / f32(x1 - x0)));
-			cairo_rectangle(cr, x, y0 + r * RampHeight, 1, RampHeight);
-			cairo_fill(cr);
-		}
-}
-
-SUvRect ramp(ERamp r, int x0, int x1, int y0, int width, int height)
-{
-	// Keep clear of the row's ends and edges, where filtering mixes in the neighbours.
-	const f32 v = (f32(y0 + r * RampHeight) + RampHeight / 2.f) / f32(height);
-	return {(x0 + 2.f) / f32(width), v, (x1 - 2.f) / f32(width), v};
-}
-
-SUvRect picture(const SPicture& p, int width, int height)
-{
-	return {(p.X0 + 0.5f) / f32(width), (p.Y0 + 0.5f) / f32(height), (p.X1 - 0.5f) / f32(width),
-		(p.Y1 - 0.5f) / f32(height)};
-}
-
-//! Draws in the picture's body units from here on, clipped to it. Undone by cairo_restore.
-void enterPicture(cairo_t* cr, const SPicture& p)
-{
-	cairo_save(cr);
-	cairo_rectangle(cr, p.X0, p.Y0, p.X1 - p.X0, p.Y1 - p.Y0);
-	cairo_clip(cr);
-	const double xx = double(p.X1 - p.X0) / (p.U1 - p.U0);
-	const double yy = double(p.Y1 - p.Y0) / (p.V1 - p.V0);
-	cairo_matrix_t m;
-	cairo_matrix_init(&m, xx, 0, 0, yy, p.X0 - p.U0 * xx, p.Y0 - p.V0 * yy);
-	cairo_transform(cr, &m);
-}
-
-void roundedRectangle(cairo_t* cr, double x0, double y0, double x1, double y1, double r)
-{
-	cairo_new_sub_path(cr);
-	cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
-	cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
-	cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
-	cairo_arc(cr, x1 - r, y0 + r, r, 3 * M_PI / 2, 2 * M_PI);
-	cairo_close_path(cr);
-}
-
-void fillBand(cairo_t* cr, double x0, double x1, double y0, double y1, const SColorf& c)
-{
-	setColour(cr, c);
-	cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-	cairo_fill(cr);
-}
-
-void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, const SColorf& c, f32 alpha = 1)
-{
-	setColour(cr, c, alpha);
-	cairo_set_line_width(cr, width);
-	cairo_move_to(cr, x0, y0);
-	cairo_line_to(cr, x1, y1);
-	cairo_stroke(cr);
-}
-
-//! Glass that mirrors the sky above a dark street, with two soft streaks of light.
-//! The current path is the pane (in units with Y up); it is consumed.
-void glass(cairo_t* cr, double yBottom, double yTop, double xLeft, double xRight, f32 darkness)
-{
-	cairo_save(cr);
-	cairo_clip_preserve(cr);
-	cairo_pattern_t* sky = cairo_pattern_create_linear(0, yTop, 0, yBottom);
-	cairo_pattern_add_color_stop_rgb(sky, 0, 0.72 * darkness, 0.8 * darkness, 0.9 * darkness);
-	cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.42 * darkness, 0.48 * darkness, 0.56 * darkness);
-	cairo_pattern_add_color_stop_rgb(sky, 1, 0.16, 0.18, 0.22);
-	cairo_set_source(cr, sky);
-	cairo_fill(cr);
-	cairo_pattern_destroy(sky);
-	const double w = xRight - xLeft, h = yTop - yBottom;
-	for (double at : {0.2, 0.62})
-	{
-		cairo_move_to(cr, xLeft + w * at, yTop);
-		cairo_line_to(cr, xLeft + w * (at + 0.14), yTop);
-		cairo_line_to(cr, xLeft + w * (at + 0.14) - h * 0.6, yBottom);
-		cairo_line_to(cr, xLeft + w * at - h * 0.6, yBottom);
-		cairo_close_path(cr);
-		cairo_set_source_rgba(cr, 1, 1, 1, at < 0.5 ? 0.16 : 0.1);
-		cairo_fill(cr);
-	}
-	cairo_restore(cr);
+	return rampColour(ERamp(r), s);
 }
 
 void paintCabinSide(cairo_t* cr)
@@ -435,22 +315,22 @@ SColorf rampColour(ERamp r, f32 s)
 
 SUvRect bodyRamp(ERamp r)
 {
-	return ramp(r, BodyRampX0, BodyRampX1, BodyRampY0, BodyTextureSize, BodyTextureSize);
+	return BodyRamps.row(r);
 }
 
 SUvRect wheelRamp(ERamp r)
 {
-	return ramp(r, WheelRampX0, WheelRampX1, WheelRampY0, WheelTextureWidth, WheelTextureHeight);
+	return WheelRamps.row(r);
 }
 
 SUvRect bodyPicture(const SPicture& p)
 {
-	return picture(p, BodyTextureSize, BodyTextureSize);
+	return pictureRegion(p, BodyTextureSize, BodyTextureSize);
 }
 
 SUvRect wheelPicture(const SPicture& p)
 {
-	return picture(p, WheelTextureWidth, WheelTextureHeight);
+	return pictureRegion(p, WheelTextureWidth, WheelTextureHeight);
 }
 
 f32 bodyShade(const core::vector3df& normal)
@@ -465,7 +345,7 @@ cairo_surface_t* paintBodyTexture()
 	cairo_t* cr = cairo_create(surface);
 	cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
 	cairo_paint(cr);
-	paintRamps(cr, BodyRampX0, BodyRampX1, BodyRampY0);
+	BodyRamps.paint(cr, ERAMP_COUNT, colourOf);
 	paintCabinSide(cr);
 	paintHoodSide(cr);
 	paintGrille(cr);
@@ -483,7 +363,7 @@ cairo_surface_t* paintWheelTexture()
 	cairo_t* cr = cairo_create(surface);
 	cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
 	cairo_paint(cr);
-	paintRamps(cr, WheelRampX0, WheelRampX1, WheelRampY0);
+	WheelRamps.paint(cr, ERAMP_COUNT, colourOf);
 	paintWheelDisc(cr);
 	cairo_destroy(cr);
 	return surface;

@@ -1,0 +1,134 @@
+#include "VehiclePaint.h"
+
+#include <cmath>
+
+using namespace irr;
+using video::SColorf;
+
+namespace paint
+{
+SUvRect SRampRows::row(int r) const
+{
+	const f32 v = (f32(Y0 + r * RowHeight) + RowHeight / 2.f) / f32(TextureHeight);
+	return {(X0 + 2.f) / f32(TextureWidth), v, (X1 - 2.f) / f32(TextureWidth), v};
+}
+
+void SRampRows::paint(cairo_t* cr, int rows, const std::function<SColorf(int, f32)>& colour) const
+{
+	for (int r = 0; r < rows; ++r)
+		for (int x = X0; x < X1; ++x)
+		{
+			setColour(cr, colour(r, (f32(x - X0) + 0.5f) / f32(X1 - X0)));
+			cairo_rectangle(cr, x, Y0 + r * RowHeight, 1, RowHeight);
+			cairo_fill(cr);
+		}
+}
+
+SUvRect pictureRegion(const SPicture& p, int width, int height)
+{
+	return {(p.X0 + 0.5f) / f32(width), (p.Y0 + 0.5f) / f32(height), (p.X1 - 0.5f) / f32(width),
+		(p.Y1 - 0.5f) / f32(height)};
+}
+
+FUvMap pictureMap(const SPicture& p, int width, int height, int uAxis, int vAxis)
+{
+	return planarMap(pictureRegion(p, width, height), uAxis, p.U0, p.U1, vAxis, p.V0, p.V1);
+}
+
+SColorf scaled(f32 r, f32 g, f32 b, f32 k)
+{
+	return SColorf(r * k, g * k, b * k);
+}
+
+SColorf plus(const SColorf& c, f32 white)
+{
+	return SColorf(core::min_(1.f, c.r + white), core::min_(1.f, c.g + white), core::min_(1.f, c.b + white));
+}
+
+SColorf gloss(f32 r, f32 g, f32 b, f32 s, f32 shine)
+{
+	const f32 highlight = std::pow(core::clamp((s - 0.82f) / 0.18f, 0.f, 1.f), 2.f) * shine;
+	return plus(scaled(r, g, b, 0.25f + 1.05f * s), highlight);
+}
+
+SColorf chrome(f32 s)
+{
+	if (s < 0.48f)
+	{
+		const f32 k = s / 0.48f;
+		return SColorf(0.16f + 0.22f * k, 0.15f + 0.19f * k, 0.14f + 0.16f * k);
+	}
+	if (s < 0.54f)
+		return SColorf(0.12f, 0.12f, 0.13f);
+	const f32 k = (s - 0.54f) / 0.46f;
+	return SColorf(0.58f + 0.4f * k, 0.66f + 0.32f * k, 0.78f + 0.21f * k);
+}
+
+void setColour(cairo_t* cr, const SColorf& c, f32 alpha)
+{
+	cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
+}
+
+void enterPicture(cairo_t* cr, const SPicture& p)
+{
+	cairo_save(cr);
+	cairo_rectangle(cr, p.X0, p.Y0, p.X1 - p.X0, p.Y1 - p.Y0);
+	cairo_clip(cr);
+	const double xx = double(p.X1 - p.X0) / (p.U1 - p.U0);
+	const double yy = double(p.Y1 - p.Y0) / (p.V1 - p.V0);
+	cairo_matrix_t m;
+	cairo_matrix_init(&m, xx, 0, 0, yy, p.X0 - p.U0 * xx, p.Y0 - p.V0 * yy);
+	cairo_transform(cr, &m);
+}
+
+void roundedRectangle(cairo_t* cr, double x0, double y0, double x1, double y1, double r)
+{
+	cairo_new_sub_path(cr);
+	cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
+	cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
+	cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
+	cairo_arc(cr, x1 - r, y0 + r, r, 3 * M_PI / 2, 2 * M_PI);
+	cairo_close_path(cr);
+}
+
+void fillBand(cairo_t* cr, double x0, double x1, double y0, double y1, const SColorf& c)
+{
+	setColour(cr, c);
+	cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
+	cairo_fill(cr);
+}
+
+void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, const SColorf& c, f32 alpha)
+{
+	setColour(cr, c, alpha);
+	cairo_set_line_width(cr, width);
+	cairo_move_to(cr, x0, y0);
+	cairo_line_to(cr, x1, y1);
+	cairo_stroke(cr);
+}
+
+void glass(cairo_t* cr, double yBottom, double yTop, double xLeft, double xRight, f32 darkness)
+{
+	cairo_save(cr);
+	cairo_clip_preserve(cr);
+	cairo_pattern_t* sky = cairo_pattern_create_linear(0, yTop, 0, yBottom);
+	cairo_pattern_add_color_stop_rgb(sky, 0, 0.72 * darkness, 0.8 * darkness, 0.9 * darkness);
+	cairo_pattern_add_color_stop_rgb(sky, 0.55, 0.42 * darkness, 0.48 * darkness, 0.56 * darkness);
+	cairo_pattern_add_color_stop_rgb(sky, 1, 0.16, 0.18, 0.22);
+	cairo_set_source(cr, sky);
+	cairo_fill(cr);
+	cairo_pattern_destroy(sky);
+	const double w = xRight - xLeft, h = yTop - yBottom;
+	for (double at : {0.2, 0.62})
+	{
+		cairo_move_to(cr, xLeft + w * at, yTop);
+		cairo_line_to(cr, xLeft + w * (at + 0.14), yTop);
+		cairo_line_to(cr, xLeft + w * (at + 0.14) - h * 0.6, yBottom);
+		cairo_line_to(cr, xLeft + w * at - h * 0.6, yBottom);
+		cairo_close_path(cr);
+		cairo_set_source_rgba(cr, 1, 1, 1, at < 0.5 ? 0.16 : 0.1);
+		cairo_fill(cr);
+	}
+	cairo_restore(cr);
+}
+}
