@@ -104,7 +104,9 @@ void writeMesh(std::string& out, const SXSkinnedMesh& mesh)
 	out += " MeshMaterialList {\n  1;\n  " + std::to_string(faces) + ";\n";
 	writeList(out, faces, [](size_t) { return std::string("0"); }, ",", ";;");
 	out += "  Material {\n   1;1;1;1;;\n   0;\n   0;0;0;;\n   0;0;0;;\n";
-	out += "   TextureFilename {\n    \"" + mesh.TextureName + "\";\n   }\n  }\n }\n";
+	if (!mesh.TextureName.empty())
+		out += "   TextureFilename {\n    \"" + mesh.TextureName + "\";\n   }\n";
+	out += "  }\n }\n";
 }
 
 void writeSkin(std::string& out, const SXSkinnedMesh& mesh)

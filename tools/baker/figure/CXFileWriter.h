@@ -36,7 +36,7 @@ struct SXSkinnedMesh
 	std::vector<SXVertex> Vertices;
 	std::vector<irr::u32> Indices;  //!< triangles, clockwise seen from the front
 	std::vector<SXWeight> Weights;
-	std::string TextureName;
+	std::string TextureName;        //!< none when empty
 	//! Keys[bone][frame]: the bone's transform relative to its parent at that frame.
 	std::vector<std::vector<irr::core::matrix4>> Keys;
 };

@@ -50,11 +50,11 @@ core::matrix4 hangingBone(const core::vector3df& direction, const core::vector3d
 	return m;
 }
 
-//! The ankle of a foot rolled by `pitch` over its heel (toes up) or the front of its sole (toes down),
+//! The ankle of a foot rolled by `pitch` over its heel (toes up) or the tip of its stiff sole (toes down),
 //! where the flat foot's ankle would stand at depth z; metres.
 core::vector3df footOnGround(f32 z, f32 pitch)
 {
-	const core::vector3df heel(0.f, -0.085f, 0.055f), toe(0.f, -0.085f, -0.18f);
+	const core::vector3df heel(0.f, -0.085f, 0.055f), toe(0.f, -0.080f, -0.212f);
 	const core::vector3df pivot = pitch > 0.f ? heel : toe;
 	const f32 a = pitch * core::DEGTORAD;
 	const f32 y = pivot.Y * std::cos(a) - pivot.Z * std::sin(a);
