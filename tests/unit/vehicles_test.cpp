@@ -104,6 +104,75 @@ protected:
 	scene::IAnimatedMeshSceneNode* Body = nullptr;
 	scene::IAnimatedMeshSceneNode* Wheels[4] = {};
 };
+
+//! The tram as the scene builds it: at the track's start, turned to its heading, scale 5.
+class TramTest : public VehiclesTest
+{
+protected:
+	void SetUp() override
+	{
+		VehiclesTest::SetUp();
+		ASSERT_TRUE(mountArchive());
+		Mesh = Scene->getMesh("straba.3ds");
+		ASSERT_NE(Mesh, nullptr);
+		Node = Scene->addAnimatedMeshSceneNode(Mesh);
+		const vector3df way = End - Start;
+		const f32 heading = f32(std::acos(way.X / way.getLength()) * 57.296);
+		Node->setPosition(Start);
+		Node->setRotation(vector3df(270, 180 - heading, 0));
+		Node->setScale(vector3df(5, 5, 5));
+		Along = vector3df(way).normalize();
+		Across = Along.crossProduct(vector3df(0, 1, 0));
+	}
+
+	//! Smallest and largest extent of the drawn tram along a horizontal direction, from its origin.
+	std::pair<f32, f32> spread(const vector3df& direction)
+	{
+		Node->updateAbsolutePosition();
+		const core::matrix4& toWorld = Node->getAbsoluteTransformation();
+		f32 low = 1e9f, high = -1e9f;
+		scene::IMesh* mesh = Mesh->getMesh(0);
+		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+			for (u32 v = 0; v < mesh->getMeshBuffer(b)->getVertexCount(); ++v)
+			{
+				vector3df p = mesh->getMeshBuffer(b)->getPosition(v);
+				toWorld.transformVect(p);
+				const f32 d = (p - Start).dotProduct(direction);
+				low = std::min(low, d);
+				high = std::max(high, d);
+			}
+		return {low, high};
+	}
+
+	const vector3df Start{-691, 15, 761};
+	const vector3df End{9878, 15, 7383};
+	vector3df Along, Across;
+	scene::IAnimatedMesh* Mesh = nullptr;
+	scene::IAnimatedMeshSceneNode* Node = nullptr;
+};
+}
+
+TEST_F(TramTest, StandsOnTheRailsAtStreetHeightWithItsRoofAboveAPerson)
+{
+	const core::aabbox3df box = worldBox(Node);
+	EXPECT_NEAR(box.MinEdge.Y, 5, 0.05f) << "the wheels rest on the rails";
+	EXPECT_GT(box.MaxEdge.Y, 5 + 120) << "roof and pantograph stand high above the street";
+}
+
+TEST_F(TramTest, RunsLengthwiseAlongItsTrackCentredOnIt)
+{
+	const std::pair<f32, f32> along = spread(Along), across = spread(Across);
+	EXPECT_GT(along.second - along.first, 8 * (across.second - across.first)) << "long and narrow along the way";
+	EXPECT_NEAR(along.first + along.second, 0, 5) << "its origin halfway along it";
+	EXPECT_NEAR(across.first + across.second, 0, 1) << "its origin on the track's line";
+}
+
+TEST_F(TramTest, EveryMaterialFindsItsTexture)
+{
+	scene::IMesh* mesh = Mesh->getMesh(0);
+	ASSERT_GT(mesh->getMeshBufferCount(), 0u);
+	for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
+		EXPECT_NE(mesh->getMeshBuffer(b)->getMaterial().getTexture(0), nullptr) << "buffer " << b;
 }
 
 TEST_F(CarTest, EveryMaterialFindsItsTexture)
@@ -244,5 +313,5 @@ TEST_F(VehiclesTest, VehicleTexturesHavePowerOfTwoSidesUpTo1024)
 		image->drop();
 		++found;
 	}
-	EXPECT_GE(found, 2) << "the car's body and wheel textures";
+	EXPECT_GE(found, 3) << "the car's body and wheel textures and the tram's";
 }

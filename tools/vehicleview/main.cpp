@@ -140,7 +140,8 @@ int main(int argc, char** argv)
 		{"tram_side", tramAt + side * 700 + vector3df(0, 60, 0), tramAt + vector3df(0, 40, 0)},
 		{"tram_rear", tramAt - ahead * 900 - side * 300 + vector3df(0, 120, 0), tramAt + vector3df(0, 30, 0)},
 		{"tram_top", tramAt + side * 300 + vector3df(0, 600, 0), tramAt},
-		{"tram_near", tramAt + ahead * 150 + side * 160 + vector3df(0, 50, 0), tramAt + ahead * 100 + vector3df(0, 20, 0)},
+		{"tram_near", tramAt + ahead * 420 + side * 260 + vector3df(0, 40, 0), tramAt + ahead * 300 + vector3df(0, 40, 0)},
+		{"tram_bogie", tramAt + ahead * 430 + side * 170 + vector3df(0, -2, 0), tramAt + ahead * 430 + vector3df(0, 10, 0)},
 		{"both", vector3df(0, 300, -900), vector3df(0, 20, 0)},
 	};
 
