@@ -454,7 +454,7 @@ void CLayoutBuilder::placeLampsAndFountains()
 void CLayoutBuilder::nameThings()
 {
 	std::vector<SCityLabel>& labels = City.Labels;
-	labels.push_back({"Kestrova-Allee", vector2df((Blocks[3].Low + Blocks[3].High) / 2.f, 0.f), true, ECL_STREET});
+	labels.push_back({"Kestrova-Allee", vector2df((Blocks[3].Low + Blocks[3].High) / 2.f, (GreenOuter + AvenueHalf) / 2.f), true, ECL_STREET});
 	labels.push_back({"Lindenstraße", vector2df((Blocks[1].Low + Blocks[1].High) / 2.f, (BlockOuter + SideOuter) / 2.f), true, ECL_STREET});
 	labels.push_back({"Mühlenstraße", vector2df((Blocks[2].Low + Blocks[2].High) / 2.f, -(BlockOuter + SideOuter) / 2.f), true, ECL_STREET});
 	const char* const crossNames[] = {"Schulgasse", "Kirchgasse", "Brunnengasse", "Rosengasse"};

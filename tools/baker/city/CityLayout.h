@@ -22,15 +22,17 @@ const irr::core::vector3df CityNodeRotation(270.f, 180.f, 0.f);
 
 //! World height of streets, pavements and squares.
 const irr::f32 CityGroundHeight = 5.f;
-//! Track gauge between the rails' inner edges (1435 mm), the rails' width and their
-//! height above the street, in world units.
+//! Track gauge between the rails' inner edges (1435 mm), the rails' width and how far
+//! they stand out of the street, in world units: grooved rails, nearly flush.
 const irr::f32 CityRailGauge = 57.4f;
 const irr::f32 CityRailWidth = 3.f;
-const irr::f32 CityRailHeight = 1.5f;
-//! Half the width of the lane kept free for the tram on either side of the track's
-//! centre line, and the height to which it is free everywhere along the track.
+const irr::f32 CityRailHeight = 1.f;
+//! The space kept free for the tram: this far either side of the track's centre line,
+//! this high above the street, and this far past both ends of its run (it is about
+//! 1060 units long and centred on its node).
 const irr::f32 CityTramClearHalfWidth = 90.f;
 const irr::f32 CityTramClearHeight = 240.f;
+const irr::f32 CityTramReach = 600.f;
 
 //! Storey heights: the ground floor is taller.
 const irr::f32 CityGroundFloorHeight = 160.f;

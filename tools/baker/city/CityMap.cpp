@@ -254,8 +254,12 @@ void CMapPainter::tramLine()
 		setColour(Cr, Tram);
 		cairo_set_line_width(Cr, 2.5);
 		cairo_stroke(Cr);
-		// Stop names sit on the track's right, clear of the avenue's own name.
-		text(stop.Name, pixel(stop.U, -1000.f), 0.0, 12.0, Sans, Tram);
+		// Stop names sit on the track's right, clear of the avenue's own name; the
+		// termini share their squares' names.
+		const bool named = std::none_of(City.Labels.begin(), City.Labels.end(),
+			[&](const SCityLabel& label) { return label.Text == stop.Name; });
+		if (named)
+			text(stop.Name, pixel(stop.U, -1000.f), 0.0, 12.0, Sans, Tram);
 	}
 }
 
