@@ -6,9 +6,9 @@
 
 #include <irrlicht.h>
 
-#include <array>
+#include <vector>
 
-//! The figure is modelled in metres, 1.75 m tall, and stored in file units: the scene
+//! The figure is modelled in metres, about 1.77 m tall, and stored in file units: the scene
 //! draws it at scale 25 and its collision ellipsoid puts the ground 10 units below the
 //! node's origin, so 70 world units tall means 2.8 file units, with the soles at -0.4.
 const irr::f32 FigureUnitsPerMetre = 1.6f;
@@ -23,6 +23,13 @@ inline irr::core::vector3df figurePoint(irr::f32 x, irr::f32 y, irr::f32 z)
 inline irr::core::vector3df figurePoint(const irr::core::vector3df& metres)
 {
 	return figurePoint(metres.X, metres.Y, metres.Z);
+}
+
+//! 0 up to `from`, 1 from `to` on, and a smooth S between; `from` may lie above `to`.
+inline irr::f32 smoothStep(irr::f32 from, irr::f32 to, irr::f32 x)
+{
+	const irr::f32 t = irr::core::clamp((x - from) / (to - from), 0.f, 1.f);
+	return t * t * (3.f - 2.f * t);
 }
 
 //! The bones, parents before children, in the order the .x file's frames list them.

@@ -56,8 +56,7 @@ std::vector<SInfluence> weightsAlong(const std::vector<SWeightMark>& marks, f32 
 		const SWeightMark& b = marks[i];
 		if (a.Bone == b.Bone)
 			return { { a.Bone, 1.f } };
-		f32 t = (station - a.Station) / (b.Station - a.Station);
-		t = t * t * (3.f - 2.f * t);
+		const f32 t = smoothStep(a.Station, b.Station, station);
 		return { { a.Bone, 1.f - t }, { b.Bone, t } };
 	}
 	return { { marks.back().Bone, 1.f } };
@@ -314,12 +313,6 @@ const std::vector<SRing> ShoeRings = {
 	{ -0.215f, 0.024f, 0.015f, 0.017f, 2.2f },
 	{ -0.224f, 0.f, 0.f, 0.015f, 2.f } };
 
-f32 smooth(f32 from, f32 to, f32 x)
-{
-	const f32 t = core::clamp((x - from) / (to - from), 0.f, 1.f);
-	return t * t * (3.f - 2.f * t);
-}
-
 void addTrunk(CBodyBuilder& body)
 {
 	const std::vector<SWeightMark> spine = {
@@ -329,8 +322,8 @@ void addTrunk(CBodyBuilder& body)
 		std::vector<SInfluence> w = weightsAlong(spine, height);
 		// The seat and the groin follow the thighs part of the way, the shoulders the arms.
 		const u32 side = p.X > 0.f ? 0 : 1;
-		share(w, sideBone(EFB_THIGH_L, side), 0.45f * smooth(0.90f, 0.80f, height) * smooth(0.03f, 0.11f, std::fabs(p.X)));
-		share(w, sideBone(EFB_UPPER_ARM_L, side), 0.5f * smooth(1.32f, 1.40f, height) * smooth(0.11f, 0.18f, std::fabs(p.X)));
+		share(w, sideBone(EFB_THIGH_L, side), 0.45f * smoothStep(0.90f, 0.80f, height) * smoothStep(0.03f, 0.11f, std::fabs(p.X)));
+		share(w, sideBone(EFB_UPPER_ARM_L, side), 0.5f * smoothStep(1.32f, 1.40f, height) * smoothStep(0.11f, 0.18f, std::fabs(p.X)));
 		return w;
 	});
 }

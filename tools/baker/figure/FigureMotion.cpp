@@ -18,12 +18,6 @@ struct SPose
 	f32 FootYaw[2] = { 0.f, 0.f };       //!< degrees
 };
 
-f32 smooth(f32 from, f32 to, f32 x)
-{
-	const f32 t = core::clamp((x - from) / (to - from), 0.f, 1.f);
-	return t * t * (3.f - 2.f * t);
-}
-
 f32 wave(f32 phase, f32 shift = 0.f)
 {
 	return std::sin(2.f * core::PI * (phase - shift));
@@ -71,16 +65,16 @@ void walkingLeg(f32 phase, core::vector3df& ankle, f32& pitch)
 	if (phase < stance)
 	{
 		const f32 s = phase / stance;
-		pitch = strikePitch * (1.f - smooth(0.f, 0.16f, s)) + toeOffPitch * smooth(0.55f, 1.f, s);
+		pitch = strikePitch * (1.f - smoothStep(0.f, 0.16f, s)) + toeOffPitch * smoothStep(0.55f, 1.f, s);
 		ankle = footOnGround(front + (back - front) * s, pitch);
 		return;
 	}
 	const f32 t = (phase - stance) / (1.f - stance);
 	const core::vector3df toeOff = footOnGround(back, toeOffPitch);
 	const core::vector3df strike = footOnGround(front, strikePitch);
-	ankle = toeOff + (strike - toeOff) * smooth(0.f, 1.f, t);
+	ankle = toeOff + (strike - toeOff) * smoothStep(0.f, 1.f, t);
 	ankle.Y += 0.075f * std::pow(std::sin(core::PI * t), 0.7f);
-	pitch = toeOffPitch + (strikePitch - toeOffPitch) * smooth(0.f, 0.8f, t);
+	pitch = toeOffPitch + (strikePitch - toeOffPitch) * smoothStep(0.f, 0.8f, t);
 }
 
 SPose walking(f32 phase)

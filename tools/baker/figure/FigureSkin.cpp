@@ -69,17 +69,15 @@ f32 fromFront(f32 around)
 	return 2.f * core::PI * around - core::PI;
 }
 
+//! A smooth curve through (x, y) points given in order of x, flat beyond both ends.
 f32 interpolate(const std::vector<std::pair<f32, f32>>& points, f32 x)
 {
 	if (x <= points.front().first)
 		return points.front().second;
 	for (size_t i = 1; i < points.size(); ++i)
 		if (x <= points[i].first)
-		{
-			f32 t = (x - points[i - 1].first) / (points[i].first - points[i - 1].first);
-			t = t * t * (3.f - 2.f * t);
-			return points[i - 1].second + (points[i].second - points[i - 1].second) * t;
-		}
+			return points[i - 1].second
+				+ (points[i].second - points[i - 1].second) * smoothStep(points[i - 1].first, points[i].first, x);
 	return points.back().second;
 }
 
