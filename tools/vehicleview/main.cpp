@@ -135,6 +135,8 @@ int main(int argc, char** argv)
 		{"car_rear_right", carAt + vector3df(220, 60, 220), carAt + vector3df(0, 5, 0)},
 		{"car_side", carAt + vector3df(0, 25, -330), carAt + vector3df(0, 10, 0)},
 		{"car_front", carAt + vector3df(-300, 30, 0), carAt + vector3df(0, 15, 0)},
+		{"car_close", carAt + vector3df(-120, 55, -110), carAt + vector3df(-40, 25, 0)},
+		{"car_above", carAt + vector3df(160, 190, 150), carAt + vector3df(0, 20, 0)},
 		{"car_low", carAt + vector3df(-120, -4, -150), carAt + vector3df(0, 15, 0)},
 		{"tram_front_left", tramAt + ahead * 700 + side * 400 + vector3df(0, 150, 0), tramAt + vector3df(0, 20, 0)},
 		{"tram_side", tramAt + side * 700 + vector3df(0, 60, 0), tramAt + vector3df(0, 40, 0)},

@@ -31,20 +31,6 @@ public:
 
 	void setMaterial(irr::u32 material) { Material = material; }
 	void setTransform(const irr::core::matrix4& transform) { Transform = transform; }
-	const irr::core::matrix4& getTransform() const { return Transform; }
-
-	//! One triangle, turned if need be so that it faces along `facing`.
-	void triangle(irr::core::vector3df a, irr::core::vector3df b, irr::core::vector3df c,
-		const irr::core::vector3df& facing, const FUvMap& uv);
-
-	//! A planar convex polygon, fanned from its centroid, facing along `facing`.
-	void polygon(const std::vector<irr::core::vector3df>& points, const irr::core::vector3df& facing,
-		const FUvMap& uv);
-
-	//! A grid of rows (index i) of equally long columns (index j). Its outside is the side of
-	//! (P[i][j+1] - P[i][j]) x (P[i+1][j] - P[i][j]). Corner normals are smoothed over the grid;
-	//! closedJ joins the last column to the first.
-	void grid(const std::vector<std::vector<irr::core::vector3df>>& points, bool closedJ, const FUvMap& uv);
 
 	//! Turns a profile of (radius, height) about the local Z axis, counterclockwise from +X
 	//! towards +Y. The outside faces +radius where the profile climbs in height.
@@ -66,6 +52,19 @@ public:
 	void box(const irr::core::vector3df& minimum, const irr::core::vector3df& maximum, const FUvMap& uv);
 
 private:
+	//! A grid of rows (index i) of equally long columns (index j). Its outside is the side of
+	//! (P[i][j+1] - P[i][j]) x (P[i+1][j] - P[i][j]). Corner normals are smoothed over the grid;
+	//! closedJ joins the last column to the first.
+	void grid(const std::vector<std::vector<irr::core::vector3df>>& points, bool closedJ, const FUvMap& uv);
+
+	//! One triangle, turned if need be so that it faces along `facing`.
+	void triangle(irr::core::vector3df a, irr::core::vector3df b, irr::core::vector3df c,
+		const irr::core::vector3df& facing, const FUvMap& uv);
+
+	//! A planar convex polygon, fanned from its centroid, facing along `facing`.
+	void polygon(const std::vector<irr::core::vector3df>& points, const irr::core::vector3df& facing,
+		const FUvMap& uv);
+
 	void emit(const irr::core::vector3df (&pos)[3], const irr::core::vector3df (&normal)[3], const FUvMap& uv);
 	irr::u32 vertex(const irr::core::vector3df& pos, const irr::core::vector2df& tcoords);
 

@@ -22,7 +22,7 @@ FUvMap bodyRampMap(ERamp ramp)
 
 FUvMap bodyPictureMap(const SPicture& p, int uAxis, int vAxis)
 {
-	return planarMap(bodyPicture(p), uAxis, p.U0, p.U1, vAxis, p.V0, p.V1);
+	return paint::pictureMap(p, BodyTextureSize, BodyTextureSize, uAxis, vAxis);
 }
 
 std::vector<vector3df> ringAt(f32 x, const std::vector<vector2df>& section)

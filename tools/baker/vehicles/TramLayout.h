@@ -45,7 +45,6 @@ enum ERamp
 
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
 SUvRect ramp(ERamp ramp);
-SUvRect picture(const SPicture& picture);
 
 //! The light baked into the tram: half-Lambert from above and a little ahead.
 irr::f32 shade(const irr::core::vector3df& normal);

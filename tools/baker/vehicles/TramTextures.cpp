@@ -182,11 +182,6 @@ SUvRect ramp(ERamp r)
 	return Ramps.row(r);
 }
 
-SUvRect picture(const SPicture& p)
-{
-	return pictureRegion(p, TextureSize, TextureSize);
-}
-
 f32 shade(const core::vector3df& normal)
 {
 	static const core::vector3df light = core::vector3df(-0.3f, 0, 1).normalize();
