@@ -64,7 +64,7 @@ e2e_launch()
 e2e_running()
 {
 	local pid comm state
-	[ -n "$E2E_PID" ] && read -r pid comm state _ <"/proc/$E2E_PID/stat" 2>/dev/null && [ "$state" != Z ]
+	[ -n "$E2E_PID" ] && read -r pid comm state _ 2>/dev/null <"/proc/$E2E_PID/stat" && [ "$state" != Z ]
 }
 
 # Ids of the visible windows whose caption matches the extended regular expression; none is no error.
