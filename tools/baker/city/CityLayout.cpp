@@ -78,6 +78,7 @@ private:
 	void addLandmarks();
 	void plantTrees();
 	void placeLampsAndFountains();
+	void furnish();
 	void nameThings();
 
 	//! Cuts the band [v0, v1] x [u0, u1] where `choose` changes and adds a patch for each piece.
@@ -110,6 +111,7 @@ SCityLayout CLayoutBuilder::build()
 	addLandmarks();
 	plantTrees();
 	placeLampsAndFountains();
+	furnish();
 	nameThings();
 	return City;
 }
@@ -449,6 +451,39 @@ void CLayoutBuilder::placeLampsAndFountains()
 	}
 	City.Fountains.push_back({vector2df(-700.f, -1250.f), 160.f});
 	City.Fountains.push_back({vector2df(std::round((EastSquareStart + EastFront) / 2.f), -1250.f), 140.f});
+}
+
+void CLayoutBuilder::furnish()
+{
+	// Benches round the fountains, facing them, and along the park's paths.
+	for (const SCityFountain& fountain : City.Fountains)
+	{
+		const f32 ring = fountain.Radius + 110.f;
+		City.Benches.push_back({fountain.At + vector2df(0.f, ring), true, true});
+		City.Benches.push_back({fountain.At - vector2df(0.f, ring), true, false});
+		City.Benches.push_back({fountain.At + vector2df(ring, 0.f), false, true});
+		City.Benches.push_back({fountain.At - vector2df(ring, 0.f), false, false});
+	}
+	const SInterval& park = Blocks[ParkBlock];
+	for (f32 u = park.Low + 260.f; u < park.High - 200.f; u += 300.f)
+		if (std::fabs(u - (park.Low + park.High) / 2.f) > 250.f)
+		{
+			City.Benches.push_back({vector2df(u, BlockMiddle + 70.f), true, false});
+			City.Benches.push_back({vector2df(u, BlockMiddle - 70.f), true, true});
+		}
+	// Advertising columns at the corners where cross streets meet the avenue.
+	for (const SInterval& street : CrossStreets)
+		for (f32 side : {1.f, -1.f})
+			City.Columns.push_back(vector2df(street.Low - 70.f, side * (AvenueHalf - 60.f)));
+	City.Columns.push_back(vector2df(-1450.f, -700.f));
+	City.Columns.push_back(vector2df(EastSquareStart + 300.f, 800.f));
+	// A market on the market square, away from where the figure and the car start.
+	for (u32 row = 0; row < 2; ++row)
+		for (u32 i = 0; i < 3; ++i)
+		{
+			const f32 u = -1500.f + i * 220.f, v = -1700.f + row * 250.f;
+			City.Stalls.push_back(span(u, u + 170.f, v, v + 110.f));
+		}
 }
 
 void CLayoutBuilder::nameThings()

@@ -137,6 +137,15 @@ struct SCityFountain
 	irr::f32 Radius;
 };
 
+//! A bench: its seat's middle, and whether it runs along u (else along v);
+//! sitters face towards +v (or +u) when Flip is clear.
+struct SCityBench
+{
+	irr::core::vector2df At;
+	bool AlongU;
+	bool Flip;
+};
+
 struct SCityStop
 {
 	irr::f32 U;
@@ -169,6 +178,11 @@ struct SCityLayout
 	std::vector<SCityTree> Trees;
 	std::vector<irr::core::vector2df> Lamps;
 	std::vector<SCityFountain> Fountains;
+	std::vector<SCityBench> Benches;
+	//! Advertising columns.
+	std::vector<irr::core::vector2df> Columns;
+	//! Market stalls on the market square, their awnings' ridges along u.
+	std::vector<irr::core::rectf> Stalls;
 	//! Stops along the track; the first and the last are its termini.
 	std::vector<SCityStop> Stops;
 	//! Platforms reach this far either side of a stop.

@@ -59,7 +59,7 @@ const SRgb Walk{0.86, 0.83, 0.76};
 const SRgb Plaza{0.96, 0.86, 0.58};
 const SRgb Green{0.45, 0.72, 0.36};
 const SRgb Gravel{0.86, 0.80, 0.62};
-const SRgb House{0.50, 0.27, 0.22};
+const SRgb House{0.40, 0.21, 0.17};
 const SRgb HouseEdge{0.25, 0.13, 0.11};
 const SRgb Landmark{0.30, 0.22, 0.45};
 const SRgb Tram{0.86, 0.07, 0.12};
@@ -351,30 +351,40 @@ void CMapPainter::scaleBar(f64 x, f64 y)
 
 void CMapPainter::legend()
 {
-	const f64 x = CityMapWidth - 214.0, y = CityMapHeight - 200.0;
+	const f64 x = CityMapWidth - 214.0, y = CityMapHeight - 222.0;
+	enum ESymbol
+	{
+		ES_LINE,
+		ES_STOP,
+		ES_AREA
+	};
 	struct SEntry
 	{
 		const char* Text;
 		SRgb Colour;
-		bool Line;
+		ESymbol Symbol;
 	};
 	const SEntry entries[] = {
-		{"Straßenbahn", Tram, true},
-		{"Straße", Street, false},
-		{"Platz", Plaza, false},
-		{"Grünanlage", Green, false},
-		{"Gebäude", House, false},
+		{"Straßenbahn", Tram, ES_LINE},
+		{"Haltestelle", Tram, ES_STOP},
+		{"Straße", Street, ES_AREA},
+		{"Platz", Plaza, ES_AREA},
+		{"Grünanlage", Green, ES_AREA},
+		{"Gebäude", House, ES_AREA},
 	};
 	cairo_set_font_face(Cr, Sans);
 	cairo_set_font_size(Cr, 13.0);
-	for (u32 i = 0; i < 5; ++i)
+	for (u32 i = 0; i < 6; ++i)
 	{
 		const f64 row = y + i * 22.0;
 		setColour(Cr, entries[i].Colour);
-		if (entries[i].Line)
+		if (entries[i].Symbol == ES_LINE)
 		{
 			cairo_rectangle(Cr, x, row + 5.0, 26.0, 4.0);
 			cairo_fill(Cr);
+		}
+		else if (entries[i].Symbol == ES_STOP)
+		{
 			setColour(Cr, Halo);
 			cairo_arc(Cr, x + 13.0, row + 7.0, 5.0, 0, 2 * Pi);
 			cairo_fill_preserve(Cr);
@@ -391,8 +401,8 @@ void CMapPainter::legend()
 		cairo_move_to(Cr, x + 36.0, row + 12.0);
 		cairo_show_text(Cr, entries[i].Text);
 	}
-	scaleBar(x, y + 126.0);
-	northArrow(CityMapWidth - 48.0, y + 40.0);
+	scaleBar(x, y + 148.0);
+	northArrow(CityMapWidth - 48.0, y + 50.0);
 }
 
 void CMapPainter::paint()

@@ -91,10 +91,27 @@ private:
 	void addGround();
 	void addPatch(const SCityPatch& patch);
 	void addBuildings();
+	//! What a house shows on its open sides, decided once for all of them.
+	struct SFrontage
+	{
+		u32 Entrance = 4; //!< the side with the door; 4 for none
+		u32 Portal = 4;   //!< a tower's side with the church portal; 4 for none
+		u32 Door = 0;
+		u32 Gate = 0;
+		bool HasGate = false;
+		bool FineFirst = false; //!< dressed-up windows on the first floor
+		bool Attic = false;     //!< a low attic storey under the eaves
+	};
+
 	void addBuilding(u32 index);
-	void addWalls(u32 index, u32 side);
+	SFrontage frontageOf(u32 index) const;
+	bool isOpen(u32 index, u32 side) const;
+	rectf houseCell(const SCityBuilding& house, const SFrontage& frontage, u32 side, u32 bay, u32 storey, bool front) const;
+	void addWalls(u32 index, u32 side, const SFrontage& frontage);
 	void addCornice(const SCityBuilding& house, const vector2df& left, const vector2df& right, const vector2df& normal, u32 level);
-	void addRoof(const SCityBuilding& house);
+	void addRoof(u32 index);
+	void addDormer(const SCityBuilding& house, f32 along, f32 edge, f32 inward, u32 facing);
+	void addChimney(const SCityBuilding& house, f32 along, f32 across, f32 ridge);
 	void addSpire(const SCityBuilding& tower);
 	f32 coveredHeight(u32 index, u32 side, f32 from, f32 to) const;
 	bool onBoundary(const SCityBuilding& house, u32 side) const;
@@ -104,7 +121,11 @@ private:
 	void addLamps();
 	void addFountains();
 	void addStops();
-	void addBox(const rectf& plan, f32 bottom, f32 top, const rectf& uv, const rectf& topUv);
+	void addFurniture();
+	void addStall(const rectf& stall);
+	//! A box standing on the street; its sides tinted by the sun when it wears the facade texture.
+	void addBox(const rectf& plan, f32 bottom, f32 top, const rectf& uv, const rectf& topUv, ETexture texture = ET_GROUND);
+	//! An upright prism with a lid.
 	void addPrism(const vector2df& centre, f32 radius, u32 sides, f32 bottom, f32 top, const rectf& uv);
 
 	const SCityLayout& City;
@@ -188,6 +209,7 @@ SMeshRecord CCityMeshBuilder::build()
 	addLamps();
 	addFountains();
 	addStops();
+	addFurniture();
 	return Mesh;
 }
 
@@ -295,8 +317,7 @@ void CCityMeshBuilder::addRails()
 		}
 	}
 	// Buffer stops at both ends of the track, striped on the side facing it.
-	const rectf signs = cityGroundRegion(ECR_SIGNS);
-	const rectf stripes(signs.getCenter(), signs.LowerRightCorner);
+	const rectf stripes = cityGroundQuarter(ECR_SIGNS, 3);
 	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
 	for (f32 end : {-1.f, 1.f})
 	{
@@ -385,126 +406,138 @@ void CCityMeshBuilder::addBuildings()
 void CCityMeshBuilder::addBuilding(u32 index)
 {
 	const SCityBuilding& house = City.Buildings[index];
+	const SFrontage frontage = frontageOf(index);
 	for (u32 side = 0; side < 4; ++side)
-		addWalls(index, side);
+		addWalls(index, side, frontage);
 	if (house.Kind == ECB_TOWER)
 		addSpire(house);
 	else
-		addRoof(house);
+		addRoof(index);
 }
 
-void CCityMeshBuilder::addWalls(u32 index, u32 side)
+//! A side's extent along its own direction.
+void sideSpan(const rectf& f, u32 side, f32& from, f32& to)
+{
+	from = side < 2 ? f.UpperLeftCorner.Y : f.UpperLeftCorner.X;
+	to = side < 2 ? f.LowerRightCorner.Y : f.LowerRightCorner.X;
+}
+
+bool CCityMeshBuilder::isOpen(u32 index, u32 side) const
+{
+	f32 from, to;
+	sideSpan(City.Buildings[index].Footprint, side, from, to);
+	return !onBoundary(City.Buildings[index], side) && coveredHeight(index, side, from, to) == 0.f;
+}
+
+CCityMeshBuilder::SFrontage CCityMeshBuilder::frontageOf(u32 index) const
 {
 	const SCityBuilding& house = City.Buildings[index];
 	CCityRandom random(index * 7919ull + 17ull);
+	SFrontage frontage;
+	// The longest open side takes the door; a tower's portal faces away from the
+	// church it stands against.
+	f32 longest = 0.f;
+	for (u32 side = 0; side < 4; ++side)
+	{
+		f32 from, to;
+		sideSpan(house.Footprint, side, from, to);
+		if (isOpen(index, side) && to - from > longest + 0.5f)
+		{
+			longest = to - from;
+			frontage.Entrance = side;
+		}
+		if (house.Kind == ECB_TOWER && !isOpen(index, side) && !onBoundary(house, side))
+			frontage.Portal = side ^ 1u;
+	}
+	const u32 bays = std::max(1u, u32(std::lround(longest / 128.f)));
+	frontage.Door = bays / 2;
+	frontage.Gate = random.chance(0.5f) ? 0 : bays - 1;
+	frontage.HasGate = house.Kind == ECB_HOUSE && !house.Shops && bays >= 5 && random.chance(0.4f);
+	frontage.FineFirst = house.Kind == ECB_TOWNHALL || random.chance(0.5f);
+	frontage.Attic = house.Storeys >= 4 && random.chance(0.5f);
+	return frontage;
+}
+
+rectf CCityMeshBuilder::houseCell(const SCityBuilding& house, const SFrontage& frontage, u32 side, u32 bay, u32 storey, bool front) const
+{
+	ECityFacadeCell cell = ECF_WALL;
+	if (!front)
+		return cityFacadeCell(house.Style, cell);
+	if (storey == 0)
+	{
+		cell = house.Shops ? ECF_SHOP : ECF_WINDOW_LOW;
+		if (side == frontage.Entrance && bay == frontage.Door)
+			cell = ECF_DOOR;
+		else if (side == frontage.Entrance && frontage.HasGate && bay == frontage.Gate)
+			cell = ECF_GATE;
+	}
+	else if (storey == 1 && frontage.FineFirst)
+		cell = ECF_WINDOW_FINE;
+	else if (storey + 1 == house.Storeys && frontage.Attic)
+		cell = ECF_WINDOW_TOP;
+	else
+		cell = ECF_WINDOW;
+	return cityFacadeCell(house.Style, cell);
+}
+
+void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
+{
+	const SCityBuilding& house = City.Buildings[index];
 	vector2df a, b;
 	sideOf(house.Footprint, side, a, b);
 	const vector2df normal = Sides[side].Normal;
 	// Seen from outside, the right hand runs along (-n.z, n.x) in the world.
 	const vector3df n3 = worldDirection(normal);
-	const vector3df right(-n3.Z, 0.f, n3.X);
-	if (worldDirection(b - a).dotProduct(right) < 0.f)
+	if (worldDirection(b - a).dotProduct(vector3df(-n3.Z, 0.f, n3.X)) < 0.f)
 		std::swap(a, b);
-	const f32 length = (b - a).getLength();
-	const u32 bays = std::max(1u, u32(std::lround(length / 128.f)));
+	const u32 bays = std::max(1u, u32(std::lround((b - a).getLength() / 128.f)));
 	const u32 level = Sides[side].Facade;
 	const f32 eave = house.eaveHeight();
 	const bool boundary = onBoundary(house, side);
-	const bool alongV = side < 2;
-	const auto along = [&](const vector2df& p) { return alongV ? p.Y : p.X; };
-
-	// The side with the longest open front takes the door.
-	u32 entrance = 4;
-	f32 longest = 0.f;
-	for (u32 s = 0; s < 4; ++s)
-	{
-		vector2df p, q;
-		sideOf(house.Footprint, s, p, q);
-		const f32 from = std::min(s < 2 ? p.Y : p.X, s < 2 ? q.Y : q.X);
-		const f32 to = std::max(s < 2 ? p.Y : p.X, s < 2 ? q.Y : q.X);
-		if (!onBoundary(house, s) && coveredHeight(index, s, from, to) == 0.f && to - from > longest + 0.5f)
-		{
-			longest = to - from;
-			entrance = s;
-		}
-	}
-	const bool fineFirst = house.Kind == ECB_TOWNHALL || random.chance(0.5f);
-	const bool attic = house.Storeys >= 4 && random.chance(0.5f);
-	const u32 door = bays / 2;
-	const u32 gate = random.chance(0.5f) ? 0 : bays - 1;
-	const bool hasGate = !house.Shops && bays >= 5 && random.chance(0.4f) && house.Kind == ECB_HOUSE;
+	const auto along = [&](const vector2df& p) { return side < 2 ? p.Y : p.X; };
 
 	bool anyFront = false;
 	for (u32 bay = 0; bay < bays; ++bay)
 	{
 		const vector2df left = a + (b - a) * (f32(bay) / bays);
-		const vector2df rightEnd = a + (b - a) * (f32(bay + 1) / bays);
-		const f32 from = std::min(along(left), along(rightEnd)), to = std::max(along(left), along(rightEnd));
-		const f32 covered = boundary ? 0.f : coveredHeight(index, side, from, to);
+		const vector2df right = a + (b - a) * (f32(bay + 1) / bays);
+		const f32 covered = boundary ? 0.f
+			: coveredHeight(index, side, std::min(along(left), along(right)), std::max(along(left), along(right)));
 		const bool front = !boundary && covered == 0.f;
 		anyFront = anyFront || front;
+		const auto storeyQuad = [&](u32 storey, const rectf& cell) {
+			wallQuad(left, right, normal, storeyBottom(storey), storeyTop(storey), cell, ET_FACADE, level);
+		};
 
-		if (house.Kind == ECB_TOWER)
-		{
-			const u32 storeys = house.Storeys;
-			for (u32 storey = 0; storey < storeys; ++storey)
-			{
-				if (storeyTop(storey) <= covered + 1.f)
-					continue;
-				ECitySpecialCell cell = storey % 3 == 1 ? ECS_SLIT : ECS_STONE;
-				if (storey == storeys - 1)
-					cell = ECS_BELFRY;
-				// Clock faces and the portal span the whole side.
-				const bool whole = storey == storeys - 2 || (storey == 0 && side == 0 && covered == 0.f
-					&& coveredHeight(index, 1, house.Footprint.UpperLeftCorner.Y, house.Footprint.LowerRightCorner.Y) > 0.f);
-				if (whole)
-				{
-					if (bay == 0)
-						wallQuad(a, b, normal, storeyBottom(storey), storeyTop(storey),
-							citySpecialCell(storey == 0 ? ECS_PORTAL : ECS_CLOCK), ET_FACADE, level);
-					continue;
-				}
-				wallQuad(left, rightEnd, normal, storeyBottom(storey), storeyTop(storey), citySpecialCell(cell), ET_FACADE, level);
-			}
-			continue;
-		}
 		if (house.Kind == ECB_NAVE)
 		{
+			// A plain plinth, then one tall pointed window per bay up to the eaves.
 			if (covered < CityGroundFloorHeight)
-				wallQuad(left, rightEnd, normal, std::max(0.f, covered), CityGroundFloorHeight, citySpecialCell(ECS_STONE), ET_FACADE, level);
+				wallQuad(left, right, normal, covered, CityGroundFloorHeight, citySpecialCell(ECS_STONE), ET_FACADE, level);
 			if (covered < eave)
-				wallQuad(left, rightEnd, normal, CityGroundFloorHeight, eave, citySpecialCell(ECS_LANCET), ET_FACADE, level);
+				wallQuad(left, right, normal, std::max(covered, CityGroundFloorHeight), eave, citySpecialCell(ECS_LANCET), ET_FACADE, level);
 			continue;
 		}
 		for (u32 storey = 0; storey < house.Storeys; ++storey)
 		{
 			if (storeyTop(storey) <= covered + 1.f)
 				continue;
-			ECityFacadeCell cell = ECF_WALL;
-			if (front)
+			if (house.Kind != ECB_TOWER)
 			{
-				if (storey == 0)
-				{
-					if (side == entrance && bay == door)
-						cell = ECF_DOOR;
-					else if (hasGate && side == entrance && bay == gate)
-						cell = ECF_GATE;
-					else
-						cell = house.Shops ? ECF_SHOP : ECF_WINDOW_LOW;
-				}
-				else if (storey == 1 && fineFirst)
-					cell = ECF_WINDOW_FINE;
-				else if (storey == house.Storeys - 1 && attic)
-					cell = ECF_WINDOW_TOP;
-				else
-					cell = ECF_WINDOW;
+				storeyQuad(storey, houseCell(house, frontage, side, bay, storey, front));
+				continue;
 			}
-			else if (storey == 0)
-				cell = ECF_WINDOW_LOW;
-			rectf uv = cityFacadeCell(house.Style, cell);
-			if (storey == 0 && !front)
-				uv = cityFacadeCell(house.Style, ECF_WALL);
-			wallQuad(left, rightEnd, normal, storeyBottom(storey), storeyTop(storey), uv, ET_FACADE, level);
+			// Towers: stone with slits, a clock face below the belfry, the portal at
+			// the foot; clock and portal span the whole side.
+			const bool portal = storey == 0 && side == frontage.Portal;
+			if (storey + 2 == house.Storeys || portal)
+			{
+				if (bay == 0)
+					wallQuad(a, b, normal, storeyBottom(storey), storeyTop(storey),
+						citySpecialCell(portal ? ECS_PORTAL : ECS_CLOCK), ET_FACADE, level);
+				continue;
+			}
+			storeyQuad(storey, citySpecialCell(storey + 1 == house.Storeys ? ECS_BELFRY : storey % 3 == 1 ? ECS_SLIT : ECS_STONE));
 		}
 	}
 	if (anyFront && house.Kind != ECB_NAVE)
@@ -541,8 +574,9 @@ void CCityMeshBuilder::addCornice(const SCityBuilding& house, const vector2df& l
 	quad(endR, uv, worldDirection(dir), ET_FACADE, level);
 }
 
-void CCityMeshBuilder::addRoof(const SCityBuilding& house)
+void CCityMeshBuilder::addRoof(u32 index)
 {
+	const SCityBuilding& house = City.Buildings[index];
 	const rectf& f = house.Footprint;
 	const f32 eave = house.eaveHeight();
 	if (house.Flat)
@@ -595,6 +629,23 @@ void CCityMeshBuilder::addRoof(const SCityBuilding& house)
 			quad(p, uv, outward, ET_ROOF, Sides[facing].Roof);
 		}
 	}
+	if (house.Kind != ECB_NAVE)
+	{
+		// Dormers on the slopes facing the street, every other bay; a chimney or two.
+		CCityRandom random(index * 104729ull + 3ull);
+		const u32 bays = std::max(1u, u32(std::lround((a1 - a0) / 128.f)));
+		for (f32 edge : {c0, c1})
+		{
+			const u32 facing = alongU ? (edge == c0 ? 2 : 3) : (edge == c0 ? 0 : 1);
+			if (onBoundary(house, facing) || coveredHeight(index, facing, a0, a1) > 0.f || random.chance(0.3f))
+				continue;
+			for (u32 bay = 1; bay + 1 < bays; bay += 2)
+				addDormer(house, a0 + (bay + 0.5f) * (a1 - a0) / bays, edge, edge == c0 ? 1.f : -1.f, facing);
+		}
+		const u32 chimneys = 1 + random.below(2);
+		for (u32 i = 0; i < chimneys; ++i)
+			addChimney(house, a0 + (a1 - a0) * random.range(0.15f, 0.85f), middle + (random.chance(0.5f) ? 55.f : -55.f), ridge);
+	}
 	// Gable ends, in the facade's plain wall.
 	const rectf wall = house.Kind == ECB_NAVE ? citySpecialCell(ECS_STONE) : cityFacadeCell(house.Style, ECF_WALL);
 	for (f32 end : {a0, a1})
@@ -605,6 +656,59 @@ void CCityMeshBuilder::addRoof(const SCityBuilding& house)
 			{wall.getCenter().X, wall.UpperLeftCorner.Y}, wall.LowerRightCorner};
 		triangle(p, uv, worldDirection(Sides[facing].Normal), ET_FACADE, Sides[facing].Facade);
 	}
+}
+
+void CCityMeshBuilder::addDormer(const SCityBuilding& house, f32 along, f32 edge, f32 inward, u32 facing)
+{
+	const bool alongU = house.RidgeAlongU;
+	const auto at = [&](f32 a, f32 inset, f32 height) {
+		const f32 across = edge + inward * inset;
+		return world(alongU ? vector2df(a, across) : vector2df(across, a), height);
+	};
+	const f32 slope = std::tan(house.Pitch * core::DEGTORAD);
+	const f32 half = 42.f, wallHeight = 92.f, gable = 34.f, inset = 30.f;
+	const f32 eave = house.eaveHeight();
+	const f32 base = eave + inset * slope, top = base + wallHeight, apex = top + gable;
+	// Where the cheeks and the dormer's own roof run back into the main roof.
+	const f32 cheek = (top - eave) / slope, ridge = (apex - eave) / slope;
+	const f32 depth = house.Footprint.getHeight() * (alongU ? 1.f : 0.f) + house.Footprint.getWidth() * (alongU ? 0.f : 1.f);
+	if (ridge > depth / 2.f - 20.f)
+		return;
+	const vector3df out = worldDirection(Sides[facing].Normal);
+	const u32 level = Sides[facing].Facade;
+	const rectf window = cityFacadeCell(house.Style, ECF_WINDOW_TOP);
+	const vector3df front[4] = {at(along - half, inset, base), at(along - half, inset, top), at(along + half, inset, top), at(along + half, inset, base)};
+	const vector2df frontUv[4] = {{window.UpperLeftCorner.X, window.LowerRightCorner.Y}, window.UpperLeftCorner,
+		{window.LowerRightCorner.X, window.UpperLeftCorner.Y}, window.LowerRightCorner};
+	quad(front, frontUv, out, ET_FACADE, level);
+	const rectf wall = cityFacadeCell(house.Style, ECF_WALL);
+	const vector2df wallUv[3] = {{wall.UpperLeftCorner.X, wall.LowerRightCorner.Y}, {wall.getCenter().X, wall.UpperLeftCorner.Y}, wall.LowerRightCorner};
+	const vector3df gableEnd[3] = {at(along - half, inset, top), at(along, inset, apex), at(along + half, inset, top)};
+	triangle(gableEnd, wallUv, out, ET_FACADE, level);
+	const vector2df alongDir = alongU ? vector2df(1.f, 0.f) : vector2df(0.f, 1.f);
+	const core::vector2df band = cityRoofBand(house.Covering);
+	for (f32 side : {-1.f, 1.f})
+	{
+		const f32 x = along + side * half;
+		const vector3df cheekSide[3] = {at(x, inset, base), at(x, inset, top), at(x, cheek, top)};
+		triangle(cheekSide, wallUv, worldDirection(alongDir * side), ET_FACADE, level);
+		const vector3df roof[4] = {at(x, inset - 6.f, top - 5.f), at(along, inset - 6.f, apex), at(along, ridge, apex), at(x, cheek, top)};
+		const f32 u0 = along / CityRoofTileLength, u1 = (along + side * half) / CityRoofTileLength;
+		const f32 v1 = band.X + (band.Y - band.X) * 0.5f;
+		const vector2df roofUv[4] = {{u1, band.Y}, {u0, band.Y}, {u0, v1}, {u1, v1}};
+		quad(roof, roofUv, worldDirection(alongDir * side) + vector3df(0.f, 1.f, 0.f), ET_ROOF, Sides[facing].Roof);
+	}
+}
+
+void CCityMeshBuilder::addChimney(const SCityBuilding& house, f32 along, f32 across, f32 ridge)
+{
+	const f32 slope = std::tan(house.Pitch * core::DEGTORAD);
+	const f32 outer = std::fabs(across - (house.RidgeAlongU ? house.Footprint.getCenter().Y : house.Footprint.getCenter().X)) + 22.f;
+	const vector2df centre = house.RidgeAlongU ? vector2df(along, across) : vector2df(across, along);
+	const vector2df half = house.RidgeAlongU ? vector2df(16.f, 22.f) : vector2df(22.f, 16.f);
+	const rectf brick = citySpecialCell(ECS_CHIMNEY);
+	const rectf cap(brick.UpperLeftCorner, vector2df(brick.LowerRightCorner.X, brick.UpperLeftCorner.Y + brick.getHeight() * 0.08f));
+	addBox(rectf(centre - half, centre + half), ridge - outer * slope - 4.f, ridge + 60.f, brick, cap, ET_FACADE);
 }
 
 void CCityMeshBuilder::addSpire(const SCityBuilding& tower)
@@ -651,7 +755,7 @@ void CCityMeshBuilder::addSpire(const SCityBuilding& tower)
 // ---------------------------------------------------------------------------------------
 // Props
 
-void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rectf& uv, const rectf& topUv)
+void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rectf& uv, const rectf& topUv, ETexture texture)
 {
 	for (u32 side = 0; side < 4; ++side)
 	{
@@ -661,13 +765,13 @@ void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rect
 		const vector3df n3 = worldDirection(normal);
 		if (worldDirection(b - a).dotProduct(vector3df(-n3.Z, 0.f, n3.X)) < 0.f)
 			std::swap(a, b);
-		wallQuad(a, b, normal, bottom, top, uv, ET_GROUND, 100);
+		wallQuad(a, b, normal, bottom, top, uv, texture, texture == ET_GROUND ? 100 : Sides[side].Facade);
 	}
 	const vector2df lo = plan.UpperLeftCorner, hi = plan.LowerRightCorner;
 	const vector3df p[4] = {world(lo, top), world({hi.X, lo.Y}, top), world(hi, top), world({lo.X, hi.Y}, top)};
 	const vector2df t[4] = {topUv.UpperLeftCorner, {topUv.LowerRightCorner.X, topUv.UpperLeftCorner.Y},
 		topUv.LowerRightCorner, {topUv.UpperLeftCorner.X, topUv.LowerRightCorner.Y}};
-	quad(p, t, vector3df(0.f, 1.f, 0.f), ET_GROUND, 100);
+	quad(p, t, vector3df(0.f, 1.f, 0.f), texture, 100);
 }
 
 void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, f32 bottom, f32 top, const rectf& uv)
@@ -683,6 +787,10 @@ void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, 
 		const vector3df p[4] = {world(p0, bottom), world(p0, top), world(p1, top), world(p1, bottom)};
 		const vector2df t[4] = {{x0, uv.LowerRightCorner.Y}, {x0, uv.UpperLeftCorner.Y}, {x1, uv.UpperLeftCorner.Y}, {x1, uv.LowerRightCorner.Y}};
 		quad(p, t, worldDirection(mid), ET_GROUND, 100);
+		const vector3df lid[3] = {world(centre, top), world(p0, top), world(p1, top)};
+		const vector2df c = uv.getCenter();
+		const vector2df lidUv[3] = {c, c, c};
+		triangle(lid, lidUv, vector3df(0.f, 1.f, 0.f), ET_GROUND, 100);
 	}
 }
 
@@ -757,8 +865,7 @@ void CCityMeshBuilder::addLamps()
 {
 	const rectf metal = cityGroundRegion(ECR_METAL);
 	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
-	const rectf signs = cityGroundRegion(ECR_SIGNS);
-	const rectf glassUv(signs.UpperLeftCorner, signs.getCenter());
+	const rectf glassUv = cityGroundQuarter(ECR_SIGNS, 0);
 	for (const vector2df& at : City.Lamps)
 	{
 		addBox(rectf(at - vector2df(4.f, 4.f), at + vector2df(4.f, 4.f)), 0.f, 300.f, iron, iron);
@@ -771,7 +878,8 @@ void CCityMeshBuilder::addLamps()
 void CCityMeshBuilder::addFountains()
 {
 	const rectf stone = cityGroundRegion(ECR_STONE);
-	const rectf water = cityGroundRegion(ECR_WATER);
+	const rectf waterRegion = cityGroundRegion(ECR_WATER);
+	const rectf water(waterRegion.UpperLeftCorner, vector2df(waterRegion.LowerRightCorner.X, waterRegion.getCenter().Y));
 	const u32 sides = 16;
 	const f32 rimHeight = 36.f, waterHeight = 26.f, rim = 16.f;
 	for (const SCityFountain& fountain : City.Fountains)
@@ -796,7 +904,7 @@ void CCityMeshBuilder::addFountains()
 			quad(iw, t, worldDirection(-mid), ET_GROUND, 100);
 			const vector3df wp[3] = {world(c, waterHeight), world(c + d0 * inner, waterHeight), world(c + d1 * inner, waterHeight)};
 			const vector2df wc = water.getCenter();
-			const vector2df wt[3] = {wc, wc + vector2df(d0.X, d0.Y) * (water.getWidth() * 0.45f), wc + vector2df(d1.X, d1.Y) * (water.getWidth() * 0.45f)};
+			const vector2df wt[3] = {wc, wc + vector2df(d0.X, d0.Y) * (water.getHeight() * 0.45f), wc + vector2df(d1.X, d1.Y) * (water.getHeight() * 0.45f)};
 			triangle(wp, wt, vector3df(0.f, 1.f, 0.f), ET_GROUND, 100);
 		}
 		// A column carrying a bowl, and a finial.
@@ -813,10 +921,8 @@ void CCityMeshBuilder::addStops()
 {
 	const rectf metal = cityGroundRegion(ECR_METAL);
 	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
-	const rectf signs = cityGroundRegion(ECR_SIGNS);
-	const vector2df half = (signs.LowerRightCorner - signs.UpperLeftCorner) / 2.f;
-	const rectf sign(signs.UpperLeftCorner + vector2df(half.X, 0.f), signs.UpperLeftCorner + vector2df(2.f * half.X, half.Y));
-	const rectf pane(signs.UpperLeftCorner + vector2df(0.f, half.Y), signs.UpperLeftCorner + vector2df(half.X, 2.f * half.Y));
+	const rectf sign = cityGroundQuarter(ECR_SIGNS, 1);
+	const rectf pane = cityGroundQuarter(ECR_SIGNS, 2);
 	for (const SCityStop& stop : City.Stops)
 		for (f32 side : {-1.f, 1.f})
 		{
@@ -839,6 +945,72 @@ void CCityMeshBuilder::addStops()
 			addBox(rectf(pole - vector2df(22.f, 2.f), pole + vector2df(22.f, 2.f)), 210.f, 254.f, sign, iron);
 		}
 }
+}
+
+void CCityMeshBuilder::addFurniture()
+{
+	const rectf wood = cityGroundRegion(ECR_BARK);
+	const rectf metal = cityGroundRegion(ECR_METAL);
+	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
+	for (const SCityBench& bench : City.Benches)
+	{
+		// Built along u and turned for benches along v: (along, across) to (u, v).
+		const auto plan = [&](f32 a0, f32 c0, f32 a1, f32 c1) {
+			const f32 s = bench.Flip ? -1.f : 1.f;
+			const vector2df p = bench.AlongU ? vector2df(a0, s * c0) : vector2df(s * c0, a0);
+			const vector2df q = bench.AlongU ? vector2df(a1, s * c1) : vector2df(s * c1, a1);
+			return rectf(bench.At + vector2df(std::min(p.X, q.X), std::min(p.Y, q.Y)), bench.At + vector2df(std::max(p.X, q.X), std::max(p.Y, q.Y)));
+		};
+		addBox(plan(-50.f, -16.f, 50.f, 16.f), 20.f, 24.f, wood, wood);
+		addBox(plan(-50.f, -22.f, 50.f, -17.f), 28.f, 52.f, wood, wood);
+		for (f32 a : {-40.f, 40.f})
+		{
+			addBox(plan(a - 3.f, -14.f, a + 3.f, 14.f), 0.f, 20.f, iron, iron);
+			addBox(plan(a - 3.f, -22.f, a + 3.f, -16.f), 0.f, 28.f, iron, iron);
+		}
+	}
+	const rectf posters = cityGroundQuarter(ECR_WATER, 2);
+	for (const vector2df& column : City.Columns)
+	{
+		addPrism(column, 28.f, 12, 0.f, 220.f, posters);
+		addPrism(column, 33.f, 12, 220.f, 232.f, iron);
+		addPrism(column, 18.f, 8, 232.f, 256.f, iron);
+	}
+	for (const rectf& stall : City.Stalls)
+		addStall(stall);
+}
+
+void CCityMeshBuilder::addStall(const rectf& stall)
+{
+	const rectf wood = cityGroundRegion(ECR_BARK);
+	const rectf metal = cityGroundRegion(ECR_METAL);
+	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
+	const rectf stripes = cityGroundQuarter(ECR_WATER, 3);
+	const vector2df lo = stall.UpperLeftCorner, hi = stall.LowerRightCorner;
+	addBox(rectf(lo + vector2df(10.f, 10.f), hi - vector2df(10.f, 10.f)), 0.f, 45.f, wood, cityGroundQuarter(ECR_SIGNS, 1));
+	for (const vector2df& corner : {lo, hi, vector2df(lo.X, hi.Y), vector2df(hi.X, lo.Y)})
+		addBox(rectf(corner - vector2df(3.f, 3.f), corner + vector2df(3.f, 3.f)), 0.f, 140.f, iron, iron);
+	// A striped awning, seen from above and below.
+	const f32 eave = 140.f, ridge = 175.f, middle = stall.getCenter().Y;
+	const f32 v0 = lo.Y - 15.f, v1 = hi.Y + 15.f, u0 = lo.X - 10.f, u1 = hi.X + 10.f;
+	const f32 across = stripes.getWidth() * (u1 - u0) / 128.f;
+	for (f32 edge : {v0, v1})
+	{
+		const vector3df p[4] = {world({u0, edge}, eave), world({u1, edge}, eave), world({u1, middle}, ridge), world({u0, middle}, ridge)};
+		const vector2df uv[4] = {{stripes.UpperLeftCorner.X, stripes.LowerRightCorner.Y}, {stripes.UpperLeftCorner.X + across, stripes.LowerRightCorner.Y},
+			{stripes.UpperLeftCorner.X + across, stripes.UpperLeftCorner.Y}, stripes.UpperLeftCorner};
+		const vector3df up = worldDirection(vector2df(0.f, edge < middle ? -1.f : 1.f)) * (ridge - eave) + vector3df(0.f, (v1 - v0) / 2.f, 0.f);
+		quad(p, uv, up, ET_GROUND, 100);
+		quad(p, uv, -up, ET_GROUND, 100);
+	}
+	for (f32 end : {u0, u1})
+	{
+		const vector3df p[3] = {world({end, v0}, eave), world({end, middle}, ridge), world({end, v1}, eave)};
+		const vector2df uv[3] = {stripes.UpperLeftCorner, stripes.getCenter(), {stripes.LowerRightCorner.X, stripes.UpperLeftCorner.Y}};
+		const vector3df out = worldDirection(vector2df(end == u0 ? -1.f : 1.f, 0.f));
+		triangle(p, uv, out, ET_GROUND, 100);
+		triangle(p, uv, -out, ET_GROUND, 100);
+	}
 }
 
 SMeshRecord buildCityMesh(const SCityLayout& city)

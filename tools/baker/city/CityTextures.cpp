@@ -912,10 +912,11 @@ void metal(cairo_t* cr)
 	fillRect(cr, 128.0, 200.0, 128.0, 56.0, {0.42, 0.36, 0.30});
 }
 
+//! Water above; posters for the advertising columns and a market awning's stripes below.
 void water(cairo_t* cr)
 {
-	fillRect(cr, 0, 0, RegionSize, RegionSize, {0.20, 0.42, 0.48});
-	for (u32 i = 0; i < 16; ++i)
+	fillRect(cr, 0, 0, RegionSize, RegionSize / 2, {0.20, 0.42, 0.48});
+	for (u32 i = 0; i < 8; ++i)
 	{
 		const f64 y = i * 16.0 + 4.0;
 		setColour(cr, {0.55, 0.75, 0.80}, 0.35);
@@ -925,6 +926,19 @@ void water(cairo_t* cr)
 			cairo_line_to(cr, x, y + 3.0 * std::sin(x / RegionSize * 4.0 * Pi + i));
 		cairo_stroke(cr);
 	}
+	CCityRandom random(111);
+	const SRgb posters[] = {{0.85, 0.20, 0.15}, {0.95, 0.80, 0.20}, {0.20, 0.45, 0.70}, {0.95, 0.95, 0.90}, {0.25, 0.55, 0.30}, {0.55, 0.25, 0.50}};
+	for (u32 i = 0; i < 4; ++i)
+	{
+		const f64 x = i * 32.0;
+		fillRect(cr, x, 128, 32, 128, posters[i]);
+		fillRect(cr, x + 3, 140, 26, 20, posters[(i + 3) % 6]);
+		for (f64 y = 170; y < 240; y += 9)
+			fillRect(cr, x + 4, y, random.range(12.f, 24.f), 4, posters[(i + 2) % 6], 0.8);
+		line(cr, x + 0.5, 128, x + 0.5, 256, 1.0, {0.2, 0.2, 0.2}, 0.6);
+	}
+	for (u32 i = 0; i < 8; ++i)
+		fillRect(cr, 128 + i * 16.0, 128, 16, 128, i % 2 ? SRgb{0.95, 0.94, 0.88} : SRgb{0.80, 0.12, 0.14});
 }
 
 void signs(cairo_t* cr)
@@ -1028,6 +1042,13 @@ rectf citySpecialCell(ECitySpecialCell cell)
 rectf cityGroundRegion(ECityGroundRegion region)
 {
 	return pixelRect((region % 4) * RegionSize, (region / 4) * RegionSize, RegionSize, RegionSize, AtlasSize, AtlasSize);
+}
+
+rectf cityGroundQuarter(ECityGroundRegion region, u32 quarter)
+{
+	const u32 half = RegionSize / 2;
+	return pixelRect((region % 4) * RegionSize + (quarter % 2) * half, (region / 4) * RegionSize + (quarter / 2) * half,
+		half, half, AtlasSize, AtlasSize);
 }
 
 core::vector2df cityRoofBand(u32 covering)

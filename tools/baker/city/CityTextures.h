@@ -55,13 +55,15 @@ enum ECityGroundRegion
 	ECR_FOLIAGE_DARK, //!< the same for a darker kind of tree
 	ECR_METAL,
 	ECR_STONE,
-	ECR_WATER,
+	ECR_WATER,        //!< its top half; the bottom quarters: posters, awning stripes
 	ECR_SIGNS         //!< quarters: lamp glass, stop sign, shelter glass, buffer stripes
 };
 
 irr::core::rectf cityFacadeCell(irr::u32 style, ECityFacadeCell cell);
 irr::core::rectf citySpecialCell(ECitySpecialCell cell);
 irr::core::rectf cityGroundRegion(ECityGroundRegion region);
+//! A quarter of a region: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
+irr::core::rectf cityGroundQuarter(ECityGroundRegion region, irr::u32 quarter);
 
 //! The roof texture tiles along U every RoofTileLength units; each covering is a band
 //! of it, one RoofStripLength of slope tall.
