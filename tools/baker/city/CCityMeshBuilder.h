@@ -1,0 +1,121 @@
+#pragma once
+
+#include "CCityRandom.h"
+#include "CityLayout.h"
+#include "CityTextures.h"
+#include "mesh/SMeshRecord.h"
+
+#include <vector>
+
+// The builder behind buildCityMesh(), shared by the files that make the city's parts.
+
+//! Where the sky box paints its sun; facades and roofs facing it are drawn brighter.
+const irr::core::vector3df CitySunDirection = irr::core::vector3df(0.45f, 0.55f, -0.70f).normalize();
+
+enum ECityTexture
+{
+	ECT_FACADE,
+	ECT_ROOF,
+	ECT_GROUND
+};
+
+//! Corners of a footprint's side: sides -u, +u, -v, +v.
+void citySideOf(const irr::core::rectf& footprint, irr::u32 side, irr::core::vector2df& a, irr::core::vector2df& b);
+
+class CCityMeshBuilder
+{
+public:
+	explicit CCityMeshBuilder(const SCityLayout& city);
+
+	SMeshRecord build();
+
+private:
+	//! The four horizontal directions of the plan, and the sun's tint for each.
+	struct SSide
+	{
+		irr::core::vector2df Normal;
+		irr::u32 Facade;
+		irr::u32 Roof;
+	};
+
+	struct SSlot
+	{
+		ECityTexture Texture;
+		irr::u32 Level;
+		irr::u32 Material;
+		irr::u32 Triangles;
+	};
+
+	irr::u32 material(ECityTexture texture, irr::u32 level, irr::u32 triangles);
+
+	irr::core::vector3df world(const irr::core::vector2df& plan, irr::f32 height) const
+	{
+		return City.Frame.toWorld(plan.X, plan.Y, CityGroundHeight + height);
+	}
+	irr::core::vector3df worldDirection(const irr::core::vector2df& plan) const
+	{
+		const irr::core::vector2df d = City.Frame.AxisU * plan.X + City.Frame.AxisV * plan.Y;
+		return irr::core::vector3df(d.X, 0.f, d.Y);
+	}
+
+	//! A quad or a triangle from world corners, wound so that its front faces `outward`.
+	void quad(const irr::core::vector3df (&p)[4], const irr::core::vector2df (&uv)[4], const irr::core::vector3df& outward, ECityTexture texture, irr::u32 level);
+	void triangle(const irr::core::vector3df (&p)[3], const irr::core::vector2df (&uv)[3], const irr::core::vector3df& outward, ECityTexture texture, irr::u32 level);
+
+	//! A vertical quad on the plan segment from `left` to `right` (as seen from the side
+	//! `normal` points to), between two heights above the street, showing `cell`.
+	void wallQuad(const irr::core::vector2df& left, const irr::core::vector2df& right, const irr::core::vector2df& normal,
+		irr::f32 bottom, irr::f32 top, const irr::core::rectf& cell, ECityTexture texture, irr::u32 level);
+
+	// CityMesh.cpp: the ground.
+	void addGround();
+	void addPatch(const SCityPatch& patch);
+
+	// CityBuildings.cpp: houses, church and towers.
+	//! What a house shows on its open sides, decided once for all of them.
+	struct SFrontage
+	{
+		irr::u32 Entrance = 4; //!< the side with the door; 4 for none
+		irr::u32 Portal = 4;   //!< a tower's side with the church portal; 4 for none
+		irr::u32 Door = 0;
+		irr::u32 Gate = 0;
+		bool HasGate = false;
+		bool FineFirst = false; //!< dressed-up windows on the first floor
+		bool Attic = false;     //!< a low attic storey under the eaves
+	};
+
+	void addBuildings();
+	void addBuilding(irr::u32 index);
+	//! Whether a side lies on the city's edge, and how high neighbours hide a stretch of it.
+	bool onBoundary(const SCityBuilding& house, irr::u32 side) const;
+	irr::f32 coveredHeight(irr::u32 index, irr::u32 side, irr::f32 from, irr::f32 to) const;
+	bool isOpen(irr::u32 index, irr::u32 side) const;
+	SFrontage frontageOf(irr::u32 index) const;
+	irr::core::rectf houseCell(const SCityBuilding& house, const SFrontage& frontage, irr::u32 side, irr::u32 bay, irr::u32 storey, bool front) const;
+	void addWalls(irr::u32 index, irr::u32 side, const SFrontage& frontage);
+	void addCornice(const SCityBuilding& house, const irr::core::vector2df& left, const irr::core::vector2df& right, const irr::core::vector2df& normal, irr::u32 level);
+	void addRoof(irr::u32 index);
+	void addDormer(const SCityBuilding& house, irr::f32 along, irr::f32 edge, irr::f32 inward, irr::u32 facing);
+	void addChimney(const SCityBuilding& house, irr::f32 along, irr::f32 across, irr::f32 ridge);
+	void addSpire(const SCityBuilding& tower);
+
+	// CityProps.cpp: track, trees, lamps, fountains, stops and furniture.
+	void addRails();
+	void addTrees();
+	void addTree(const SCityTree& tree, ECityGroundRegion leaves);
+	void addLamps();
+	void addFountains();
+	void addStops();
+	void addFurniture();
+	void addStall(const irr::core::rectf& stall);
+	//! A box standing on the street; its sides tinted by the sun when it wears the facade texture.
+	void addBox(const irr::core::rectf& plan, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, const irr::core::rectf& topUv, ECityTexture texture = ECT_GROUND);
+	//! An upright prism with a lid.
+	void addPrism(const irr::core::vector2df& centre, irr::f32 radius, irr::u32 sides, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv);
+
+	const SCityLayout& City;
+	CCityRandom Random;
+	SMeshRecord Mesh;
+	std::vector<SSlot> Slots;
+	SSide Sides[4];
+};
