@@ -53,7 +53,8 @@ std::vector<SShot> tour()
 	shots.push_back({"town_hall", frame.toWorld(-400.f, -1200.f, eye + 40.f), frame.toWorld(-600.f, -2700.f, eye + 300.f)});
 	shots.push_back({"park", frame.toWorld(5000.f, 700.f, eye + 40.f), frame.toWorld(5800.f, 1350.f, eye + 40.f)});
 	shots.push_back({"above_square", frame.toWorld(1500.f, -2500.f, 1800.f), frame.toWorld(-600.f, 0.f, 0.f)});
-	shots.push_back({"above_city", frame.toWorld(-3500.f, -9000.f, 7000.f), frame.toWorld(5500.f, 0.f, 0.f)});
+	shots.push_back({"above_city", frame.toWorld(6000.f, -11000.f, 9000.f), frame.toWorld(6000.f, 0.f, 0.f)});
+	shots.push_back({"tram_start", frame.toWorld(-200.f, -450.f, 120.f), frame.toWorld(0.f, 0.f, 60.f)});
 	return shots;
 }
 }
@@ -106,6 +107,21 @@ int main(int argc, char** argv)
 		walker->setFrameLoop(2, 20);
 		for (u32 i = 0; i < walker->getMaterialCount(); ++i)
 			walker->getMaterial(i).Lighting = false;
+	}
+	// The tram where its run starts, turned as the scene turns it.
+	if (scene::IAnimatedMesh* tram = scene->getMesh("straba.3ds"))
+	{
+		scene::IAnimatedMeshSceneNode* node = scene->addAnimatedMeshSceneNode(tram);
+		const vector3df track = CityTramEnd - CityTramStart;
+		const f64 heading = std::acos(track.X / track.getLength()) * 57.296;
+		node->setPosition(CityTramStart);
+		node->setRotation(vector3df(270.f, f32(180.0 - heading), 0.f));
+		node->setScale(vector3df(5.f));
+		for (u32 i = 0; i < node->getMaterialCount(); ++i)
+		{
+			node->getMaterial(i).BackfaceCulling = false;
+			node->getMaterial(i).Lighting = false;
+		}
 	}
 	scene->addSkyBoxSceneNode(driver->getTexture("Skyboxo2.bmp"), driver->getTexture("Skyboxu2.bmp"),
 		driver->getTexture("Skyboxh2.bmp"), driver->getTexture("Skyboxv2.bmp"),

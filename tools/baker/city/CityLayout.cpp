@@ -444,6 +444,10 @@ void CLayoutBuilder::placeLampsAndFountains()
 		for (f32 u = FirstBlock + 100.f; u < EastSquareStart; u += LampSpacing)
 			if (!crossStreetAt(u - 40.f) && !crossStreetAt(u + 40.f))
 				City.Lamps.push_back(vector2df(u, side * (LaneOuter + 30.f)));
+	// Along the parallel streets, on their outer pavements.
+	for (f32 side : {1.f, -1.f})
+		for (f32 u = WestFront + 400.f; u < EastFront - 200.f; u += 2.f * LampSpacing)
+			City.Lamps.push_back(vector2df(u, side * (SideFarKerb + 30.f)));
 	for (f32 side : {1.f, -1.f})
 	{
 		City.Lamps.push_back(vector2df(-1300.f, side * 400.f));

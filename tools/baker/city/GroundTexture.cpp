@@ -41,7 +41,7 @@ void setts(cairo_t* cr, f64 size, const SRgb& base, u32 seed, f64 x0, f64 y0, f6
 	CCityRandom random(seed);
 	fillRect(cr, x0, y0, w, h, base * 0.55);
 	for (f64 y = y0; y < y0 + h; y += size)
-		for (f64 x = x0; x < x0 + w; x += size)
+		for (f64 x = x0 - (s32((y - y0) / size) % 2) * size / 2.0; x < x0 + w; x += size)
 		{
 			const f64 k = random.range(0.80f, 1.15f);
 			const SRgb tint = random.chance(0.2f) ? SRgb{base.R * 1.08, base.G, base.B * 0.9} : base;
@@ -53,7 +53,7 @@ void track(cairo_t* cr)
 {
 	// Across: 200 units on 256 pixels; rails' inner edges 28.7 units either side of the middle.
 	const f64 scale = RegionSize / 200.0;
-	setts(cr, 16.0, {0.50, 0.49, 0.47}, 31, 0, 0, RegionSize, RegionSize);
+	setts(cr, 8.0, {0.50, 0.49, 0.47}, 31, 0, 0, RegionSize, RegionSize);
 	for (f64 side : {-1.0, 1.0})
 	{
 		const f64 inner = 128.0 + side * CityRailGauge / 2.0 * scale;
