@@ -142,6 +142,35 @@ std::vector<unsigned char> archiveFile(io::IFileSystem* files, const char* name)
 }
 }
 
+TEST(CityLayoutTest, GroundPatchesTileAndHousesStandOffTheStreets)
+{
+	const SCityLayout& city = cityLayout();
+	const auto overlap = [](const core::rectf& a, const core::rectf& b) {
+		return a.UpperLeftCorner.X < b.LowerRightCorner.X - 0.5f && b.UpperLeftCorner.X < a.LowerRightCorner.X - 0.5f
+			&& a.UpperLeftCorner.Y < b.LowerRightCorner.Y - 0.5f && b.UpperLeftCorner.Y < a.LowerRightCorner.Y - 0.5f;
+	};
+	f32 area = 0.f;
+	for (u32 i = 0; i < city.Patches.size(); ++i)
+	{
+		const core::rectf& a = city.Patches[i].Area;
+		EXPECT_TRUE(city.Bounds.isRectCollided(a));
+		area += a.getArea();
+		for (u32 j = i + 1; j < city.Patches.size(); ++j)
+			EXPECT_FALSE(overlap(a, city.Patches[j].Area)) << "patches " << i << " and " << j;
+	}
+	// Without overlaps, equal areas mean the patches cover the whole city.
+	EXPECT_NEAR(area, city.Bounds.getArea(), 1.f);
+
+	for (const SCityBuilding& house : city.Buildings)
+	{
+		if (house.Kind != ECB_HOUSE && house.Kind != ECB_TOWNHALL)
+			continue;
+		for (const SCityPatch& patch : city.Patches)
+			EXPECT_FALSE(patch.Kind != ECG_UNDERLAY && overlap(house.Footprint, patch.Area))
+				<< "a house at " << house.Footprint.UpperLeftCorner.X << ", " << house.Footprint.UpperLeftCorner.Y << " stands on open ground";
+	}
+}
+
 TEST_F(CityTest, MeshKeepsToItsBudgets)
 {
 	// The octree node draws once per material; the loader makes a mesh buffer per material.
@@ -254,32 +283,38 @@ TEST_F(CityTest, TrackIsClearForTheTramAndHasRails)
 		}
 }
 
-TEST_F(CityTest, WalkerCrossesTheTrackAndStaysOnTheStreet)
+TEST_F(CityTest, FigureStandsAtItsSpawnAndWalksOverTheTrack)
 {
-	// The demo's collision response for the figure, walking straight over the rails
-	// where a cross street meets the avenue.
-	scene::ISceneManager* scene = Device->getSceneManager();
+	// The demo's collision response for the figure, on a node of its own: `walk` is
+	// added to the node's position before each of `frames` frames.
+	const auto walkFrom = [](const vector3df& start, const vector3df& walk, u32 frames) {
+		scene::ISceneManager* scene = Device->getSceneManager();
+		scene::ISceneNode* walker = scene->addEmptySceneNode();
+		walker->setPosition(start);
+		scene::ISceneNodeAnimator* response = scene->createCollisionResponseAnimator(Selector, walker,
+			vector3df(30.f, 10.f, 30.f), vector3df(0.f, -100.f, 0.f), vector3df(0.f, 0.f, 0.f), 0.0005f);
+		walker->addAnimator(response);
+		response->drop();
+		for (u32 frame = 0; frame < frames; ++frame)
+		{
+			walker->setPosition(walker->getPosition() + walk);
+			walker->OnAnimate(1000 + 33 * frame);
+		}
+		const vector3df reached = walker->getPosition();
+		walker->remove();
+		return reached;
+	};
+	// It neither sinks nor drops where the scene puts it ...
+	EXPECT_TRUE(walkFrom(CityFigureSpawn, vector3df(0.f, 0.f, 0.f), 30).equals(CityFigureSpawn, 0.5f));
+
+	// ... and crosses the avenue's rails where a cross street meets it.
 	const SCityFrame& frame = cityLayout().Frame;
 	const f32 u = 4720.f;
-	scene::ISceneNode* walker = scene->addEmptySceneNode();
-	walker->setPosition(frame.toWorld(u, -700.f, 15.f));
-	scene::ISceneNodeAnimatorCollisionResponse* response = scene->createCollisionResponseAnimator(
-		Selector, walker, vector3df(30.f, 10.f, 30.f), vector3df(0.f, -100.f, 0.f), vector3df(0.f, 0.f, 0.f), 0.0005f);
-	walker->addAnimator(response);
-	response->drop();
-	u32 time = 1000;
-	walker->OnAnimate(time);
-	for (u32 step = 0; step < 140; ++step)
-	{
-		time += 33;
-		walker->setPosition(walker->getPosition() + frame.toWorld(0.f, 10.f, 0.f) - frame.toWorld(0.f, 0.f, 0.f));
-		walker->OnAnimate(time);
-	}
-	const vector2df reached = frame.toPlan(walker->getPosition());
-	EXPECT_GT(reached.Y, 650.f);
-	EXPECT_NEAR(reached.X, u, 5.f);
-	EXPECT_NEAR(walker->getPosition().Y, 15.f, 1.f);
-	walker->remove();
+	const vector3df step = frame.toWorld(0.f, 10.f, 0.f) - frame.toWorld(0.f, 0.f, 0.f);
+	const vector3df reached = walkFrom(frame.toWorld(u, -700.f, 15.f), step, 140);
+	EXPECT_GT(frame.toPlan(reached).Y, 650.f);
+	EXPECT_NEAR(frame.toPlan(reached).X, u, 5.f);
+	EXPECT_NEAR(reached.Y, 15.f, 1.f);
 }
 
 TEST_F(CityTest, WorldEndsInWallsFacingInwards)

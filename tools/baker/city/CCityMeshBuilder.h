@@ -118,4 +118,7 @@ private:
 	SMeshRecord Mesh;
 	std::vector<SSlot> Slots;
 	SSide Sides[4];
+	//! Faces looking up share the brightest side's tint, and its draw call.
+	irr::u32 SunniestFacade = 0;
+	irr::u32 SunniestRoof = 0;
 };

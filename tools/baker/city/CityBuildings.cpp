@@ -250,7 +250,7 @@ void CCityMeshBuilder::addCornice(const SCityBuilding& house, const vector2df& l
 	const vector3df under[4] = {world(l, bottom), world(r, bottom), world(r + out, bottom), world(l + out, bottom)};
 	quad(under, uv, vector3df(0.f, -1.f, 0.f), ECT_FACADE, Sides[3].Facade);
 	const vector3df over[4] = {world(l, top), world(r, top), world(r + out, top), world(l + out, top)};
-	quad(over, uv, vector3df(0.f, 1.f, 0.f), ECT_FACADE, 100);
+	quad(over, uv, vector3df(0.f, 1.f, 0.f), ECT_FACADE, SunniestFacade);
 	const vector3df endL[4] = {world(l, bottom), world(l + out, bottom), world(l + out, top), world(l, top)};
 	quad(endL, uv, worldDirection(-dir), ECT_FACADE, level);
 	const vector3df endR[4] = {world(r, bottom), world(r + out, bottom), world(r + out, top), world(r, top)};
@@ -274,7 +274,7 @@ void CCityMeshBuilder::addRoof(u32 index)
 			const f32 b0 = band.X, b1 = band.X + (band.Y - band.X) * (v1 - v) / step;
 			const vector2df uv[4] = {{u0 / CityRoofTileLength, b0}, {u1 / CityRoofTileLength, b0},
 				{u1 / CityRoofTileLength, b1}, {u0 / CityRoofTileLength, b1}};
-			quad(p, uv, vector3df(0.f, 1.f, 0.f), ECT_ROOF, 100);
+			quad(p, uv, vector3df(0.f, 1.f, 0.f), ECT_ROOF, SunniestRoof);
 		}
 		return;
 	}

@@ -122,6 +122,8 @@ SMeshRecord CCityMeshBuilder::build()
 		Sides[s].Facade = tintLevel(horizontal);
 		// Roofs are judged by a slope of middling pitch facing that way.
 		Sides[s].Roof = tintLevel(horizontal * 0.59f + vector3df(0.f, 0.81f, 0.f));
+		SunniestFacade = std::max(SunniestFacade, Sides[s].Facade);
+		SunniestRoof = std::max(SunniestRoof, Sides[s].Roof);
 	}
 	// Buildings first: the octree node draws materials in this order, and the street
 	// they hide then fails the depth test early.

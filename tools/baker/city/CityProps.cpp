@@ -56,7 +56,7 @@ void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rect
 	const vector3df p[4] = {world(lo, top), world({hi.X, lo.Y}, top), world(hi, top), world({lo.X, hi.Y}, top)};
 	const vector2df t[4] = {topUv.UpperLeftCorner, {topUv.LowerRightCorner.X, topUv.UpperLeftCorner.Y},
 		topUv.LowerRightCorner, {topUv.UpperLeftCorner.X, topUv.LowerRightCorner.Y}};
-	quad(p, t, vector3df(0.f, 1.f, 0.f), texture, 100);
+	quad(p, t, vector3df(0.f, 1.f, 0.f), texture, texture == ECT_GROUND ? 100 : SunniestFacade);
 }
 
 void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, f32 bottom, f32 top, const rectf& uv)
