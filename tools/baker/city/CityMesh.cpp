@@ -36,6 +36,13 @@ struct SGroundLook
 	f32 Across;
 };
 
+//! The scene turns the city's node by (270, 180, 0): a world point (x, y, z) lies at
+//! (-x, z, y) in the mesh. That turn is a rotation, so windings survive it.
+vector3df meshPoint(const vector3df& world)
+{
+	return vector3df(-world.X, world.Z, world.Y);
+}
+
 SGroundLook groundLook(ECityGround kind)
 {
 	switch (kind)
@@ -77,11 +84,9 @@ u32 CCityMeshBuilder::material(ECityTexture texture, u32 level, u32 triangles)
 
 void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&uv)[4], const vector3df& outward, ECityTexture texture, u32 level)
 {
-	// The scene turns the city's node by (270, 180, 0): a world point (x, y, z) lies at
-	// (-x, z, y) in the mesh. That turn is a rotation, so windings survive it.
 	u32 v[4];
 	for (u32 i = 0; i < 4; ++i)
-		v[i] = Mesh.addVertex(vector3df(-p[i].X, p[i].Z, p[i].Y), uv[i]);
+		v[i] = Mesh.addVertex(meshPoint(p[i]), uv[i]);
 	const vector3df normal = (p[1] - p[0]).crossProduct(p[2] - p[0]);
 	const u32 m = material(texture, level, 2);
 	if (normal.dotProduct(outward) >= 0.f)
@@ -94,7 +99,7 @@ void CCityMeshBuilder::triangle(const vector3df (&p)[3], const vector2df (&uv)[3
 {
 	u32 v[3];
 	for (u32 i = 0; i < 3; ++i)
-		v[i] = Mesh.addVertex(vector3df(-p[i].X, p[i].Z, p[i].Y), uv[i]);
+		v[i] = Mesh.addVertex(meshPoint(p[i]), uv[i]);
 	const vector3df normal = (p[1] - p[0]).crossProduct(p[2] - p[0]);
 	const u32 m = material(texture, level, 1);
 	if (normal.dotProduct(outward) >= 0.f)

@@ -8,28 +8,34 @@ using core::rectf;
 using core::vector2df;
 using core::vector3df;
 
-void CCityMeshBuilder::addRails()
+namespace
+{
+//! The metal region's left half: painted cast iron.
+rectf ironUv()
 {
 	const rectf metal = cityGroundRegion(ECR_METAL);
+	return rectf(metal.UpperLeftCorner, vector2df(metal.getCenter().X, metal.LowerRightCorner.Y));
+}
+}
+
+void CCityMeshBuilder::addRails()
+{
+	// Rail steel from the metal region's right half: bright on top, darker on the flanks.
+	const rectf metal = cityGroundRegion(ECR_METAL);
 	const f32 steelU = metal.UpperLeftCorner.X + metal.getWidth() * 0.75f;
+	const rectf flank(steelU, metal.UpperLeftCorner.Y + metal.getHeight() * 0.3f, steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.6f);
+	const rectf head(steelU, metal.UpperLeftCorner.Y, steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.1f);
 	const f32 step = 512.f;
 	for (f32 side : {-1.f, 1.f})
 	{
 		const f32 inner = side * CityRailGauge / 2.f;
 		const f32 outer = side * (CityRailGauge / 2.f + CityRailWidth);
 		for (f32 u = City.TrackBeginU; u < City.TrackEndU - 0.01f; u += step)
-		{
-			const f32 u1 = std::min(u + step, City.TrackEndU);
-			const rectf plan(u, std::min(inner, outer), u1, std::max(inner, outer));
-			const rectf side(steelU, metal.UpperLeftCorner.Y + metal.getHeight() * 0.3f,
-				steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.6f);
-			const rectf top(steelU, metal.UpperLeftCorner.Y, steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.1f);
-			addBox(plan, 0.f, CityRailHeight, side, top);
-		}
+			addBox(rectf(u, std::min(inner, outer), std::min(u + step, City.TrackEndU), std::max(inner, outer)), 0.f, CityRailHeight, flank, head);
 	}
 	// Buffer stops at both ends of the track, striped on the side facing it.
 	const rectf stripes = cityGroundQuarter(ECR_SIGNS, 3);
-	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
+	const rectf iron = ironUv();
 	for (f32 end : {-1.f, 1.f})
 	{
 		const f32 u = end < 0.f ? City.TrackBeginU : City.TrackEndU;
@@ -148,8 +154,7 @@ void CCityMeshBuilder::addTree(const SCityTree& tree, ECityGroundRegion leaves)
 
 void CCityMeshBuilder::addLamps()
 {
-	const rectf metal = cityGroundRegion(ECR_METAL);
-	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
+	const rectf iron = ironUv();
 	const rectf glassUv = cityGroundQuarter(ECR_SIGNS, 0);
 	for (const vector2df& at : City.Lamps)
 	{
@@ -204,8 +209,7 @@ void CCityMeshBuilder::addFountains()
 
 void CCityMeshBuilder::addStops()
 {
-	const rectf metal = cityGroundRegion(ECR_METAL);
-	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
+	const rectf iron = ironUv();
 	const rectf sign = cityGroundQuarter(ECR_SIGNS, 1);
 	const rectf pane = cityGroundQuarter(ECR_SIGNS, 2);
 	for (const SCityStop& stop : City.Stops)
@@ -234,8 +238,7 @@ void CCityMeshBuilder::addStops()
 void CCityMeshBuilder::addFurniture()
 {
 	const rectf wood = cityGroundRegion(ECR_BARK);
-	const rectf metal = cityGroundRegion(ECR_METAL);
-	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
+	const rectf iron = ironUv();
 	for (const SCityBench& bench : City.Benches)
 	{
 		// Built along u and turned for benches along v: (along, across) to (u, v).
@@ -267,8 +270,7 @@ void CCityMeshBuilder::addFurniture()
 void CCityMeshBuilder::addStall(const rectf& stall)
 {
 	const rectf wood = cityGroundRegion(ECR_BARK);
-	const rectf metal = cityGroundRegion(ECR_METAL);
-	const rectf iron(metal.UpperLeftCorner, vector2df(metal.UpperLeftCorner.X + metal.getWidth() * 0.5f, metal.LowerRightCorner.Y));
+	const rectf iron = ironUv();
 	const rectf stripes = cityGroundQuarter(ECR_WATER, 3);
 	const vector2df lo = stall.UpperLeftCorner, hi = stall.LowerRightCorner;
 	addBox(rectf(lo + vector2df(10.f, 10.f), hi - vector2df(10.f, 10.f)), 0.f, 45.f, wood, cityGroundQuarter(ECR_SIGNS, 1));
