@@ -1,6 +1,7 @@
 #include "CCityDemo.h"
 
 #include "CCar.h"
+#include "CCheckedArchive.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
 
@@ -56,7 +57,7 @@ void CCityDemo::run()
 	if (!Device)
 		return;
 
-	Device->getFileSystem()->addFileArchive("Kestrova.zip", true, true, io::EFAT_ZIP);
+	CCheckedArchive::mount(Device->getFileSystem(), "Kestrova.zip");
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	scene::ISceneManager* smgr = Device->getSceneManager();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();

@@ -1,5 +1,7 @@
 #include "CStartMenu.h"
 
+#include "CCheckedArchive.h"
+
 #include <cwchar>
 #include <iterator>
 
@@ -52,7 +54,7 @@ void CStartMenu::open(IrrlichtDevice* device, video::IVideoModeList* videoModes)
 {
 	Device = device;
 	VideoModeList = videoModes;
-	Device->getFileSystem()->addFileArchive("Kestrova.zip", true, true, io::EFAT_ZIP);
+	CCheckedArchive::mount(Device->getFileSystem(), "Kestrova.zip");
 
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
