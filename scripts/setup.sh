@@ -9,7 +9,7 @@ KESTROVA_PACKAGES=(
   libirrlicht-dev libgl1-mesa-dri
   libcairo2-dev libzip-dev libfreetype-dev fonts-urw-base35
   libgtest-dev libgmock-dev
-  xvfb xdotool imagemagick x11-utils python3 python3-xlib
+  xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
 )
 
 kestrova_install_packages() {
@@ -29,6 +29,12 @@ kestrova_install_packages() {
 kestrova_build() {
   cmake -S "$KESTROVA_ROOT" -B "$KESTROVA_BUILD" -DCMAKE_BUILD_TYPE=Release "$@" >/dev/null
   cmake --build "$KESTROVA_BUILD" --parallel "$(nproc)"
+}
+
+# The same with AddressSanitizer and UndefinedBehaviorSanitizer, into build-asan/.
+kestrova_build_sanitized() {
+  cmake -S "$KESTROVA_ROOT" -B "$KESTROVA_ROOT/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKESTROVA_SANITIZE=ON >/dev/null
+  cmake --build "$KESTROVA_ROOT/build-asan" --parallel "$(nproc)"
 }
 
 # Starts an Xvfb of its own on the first free display and exports DISPLAY;

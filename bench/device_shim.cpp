@@ -1,0 +1,32 @@
+// Preloaded into the program by bench/run.sh with KESTROVA_BENCH_DEVICE=DRIVER:WIDTHxHEIGHT. The demo's
+// device is the one that asks for a stencil buffer (the menu's does not); it is opened with the named
+// driver and size instead, everything else as asked.
+#include "BenchDevice.h"
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace irr;
+
+using FCreateDevice = IrrlichtDevice* (*)(video::E_DRIVER_TYPE, const core::dimension2d<u32>&, u32, bool, bool,
+	bool, IEventReceiver*);
+
+extern "C" IrrlichtDevice* createDevice(video::E_DRIVER_TYPE driver, const core::dimension2d<u32>& size, u32 bits,
+	bool fullscreen, bool stencil, bool vsync, IEventReceiver* receiver)
+{
+	static const FCreateDevice engineCreateDevice = reinterpret_cast<FCreateDevice>(dlsym(RTLD_NEXT, "createDevice"));
+
+	SBenchDevice wanted;
+	const char* setting = std::getenv("KESTROVA_BENCH_DEVICE");
+	if (stencil && setting && std::strchr(setting, ':'))
+	{
+		const std::string text(setting);
+		const std::size_t colon = text.find(':');
+		if (wanted.parse(text.substr(0, colon).c_str(), text.c_str() + colon + 1))
+			return engineCreateDevice(wanted.Driver, wanted.Size, bits, fullscreen, stencil, vsync, receiver);
+	}
+	return engineCreateDevice(driver, size, bits, fullscreen, stencil, vsync, receiver);
+}

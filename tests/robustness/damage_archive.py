@@ -1,0 +1,80 @@
+#!/usr/bin/python3
+"""Makes a damaged copy of the baked archive, one damage at a time.
+
+  damage_archive.py --list SOURCE.zip          prints every case, one a line
+  damage_archive.py SOURCE.zip OUT.zip CASE    writes the damaged archive (nothing for archive:missing)
+
+A case is "archive:DAMAGE" with DAMAGE one of missing, empty, truncated, notzip, or "FILE:DAMAGE" for a file
+in the archive with DAMAGE one of missing, empty, half, random. Random bytes are seeded by the case, so a
+case damages the same way on every run."""
+
+import random
+import sys
+import zipfile
+
+ARCHIVE_DAMAGES = ("missing", "empty", "truncated", "notzip")
+FILE_DAMAGES = ("missing", "empty", "half", "random")
+
+
+def seeded_bytes(case, count):
+    return random.Random(case).randbytes(count)
+
+
+def list_cases(source):
+    cases = ["archive:" + d for d in ARCHIVE_DAMAGES]
+    for name in zipfile.ZipFile(source).namelist():
+        cases += [name + ":" + d for d in FILE_DAMAGES]
+    return cases
+
+
+def damage_archive(source, out, damage, case):
+    data = open(source, "rb").read()
+    if damage == "missing":
+        return
+    if damage == "empty":
+        data = b""
+    elif damage == "truncated":
+        data = data[: len(data) // 2]
+    elif damage == "notzip":
+        data = seeded_bytes(case, len(data))
+    else:
+        sys.exit("unknown archive damage: " + damage)
+    open(out, "wb").write(data)
+
+
+def damage_file(source, out, name, damage, case):
+    with zipfile.ZipFile(source) as src, zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as dst:
+        if name not in src.namelist():
+            sys.exit("no such file in the archive: " + name)
+        for info in src.infolist():
+            data = src.read(info)
+            if info.filename == name:
+                if damage == "missing":
+                    continue
+                if damage == "empty":
+                    data = b""
+                elif damage == "half":
+                    data = data[: len(data) // 2]
+                elif damage == "random":
+                    data = seeded_bytes(case, len(data))
+                else:
+                    sys.exit("unknown file damage: " + damage)
+            dst.writestr(info, data, zipfile.ZIP_DEFLATED)
+
+
+def main():
+    if len(sys.argv) == 3 and sys.argv[1] == "--list":
+        print("\n".join(list_cases(sys.argv[2])))
+        return
+    if len(sys.argv) != 4:
+        sys.exit(__doc__)
+    source, out, case = sys.argv[1:]
+    target, _, damage = case.rpartition(":")
+    if target == "archive":
+        damage_archive(source, out, damage, case)
+    else:
+        damage_file(source, out, target, damage, case)
+
+
+if __name__ == "__main__":
+    main()

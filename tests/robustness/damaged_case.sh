@@ -1,0 +1,37 @@
+# One damaged-archive case: the program runs from a folder of its own beside a damaged copy of the baked
+# archive, goes through the menu into the demo, draws frames with the map on, and ends with exit code 0 on
+# ESC, with no sanitizer report.
+# Usage: damaged_case.sh CASE (see damage_archive.py); KESTROVA_BIN names the folder of the program and
+# of the intact Kestrova.zip, KESTROVA_SHOTS the folder for this case's log and screenshots.
+source "$(dirname "$0")/../e2e/lib.sh"
+source "$(dirname "$0")/sanitizer_env.sh"
+
+case_name=${1:?usage: damaged_case.sh CASE}
+program=$(cd "$KESTROVA_BIN" && pwd)/kestrova
+run="$E2E_SHOTS/run"
+mkdir -p "$run"
+"$E2E_PYTHON" "$E2E_DIR/../robustness/damage_archive.py" "$KESTROVA_BIN/Kestrova.zip" "$run/Kestrova.zip" \
+	"$case_name" || e2e_fail "could not make the damaged archive for $case_name"
+kestrova_wrapper "$program" >"$run/kestrova"
+chmod +x "$run/kestrova"
+KESTROVA_BIN=$run
+
+e2e_launch
+menu=$(e2e_wait_window "$E2E_MENU_CAPTION" 30)
+e2e_click "$menu" 240 235
+demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 30)
+e2e_focus "$demo"
+for ((i = 0; i < 600; i++)); do
+	e2e_caption "$demo" 2>/dev/null | grep -Eq "$E2E_RUNNING_CAPTION" && break
+	e2e_running || e2e_fail "the program ended before its first frame: $(grep -m1 -E 'ERROR: |runtime error:' "$E2E_LOG")"
+	sleep 0.1
+done
+[ "$i" -lt 600 ] || e2e_fail "no frame-rate caption within 60 s"
+e2e_key Tab
+sleep 1
+e2e_shot "$demo" demo-map >/dev/null
+e2e_key Escape
+e2e_expect_exit 0 30
+report=$(grep -m1 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$E2E_LOG" || true)
+[ -z "$report" ] || e2e_fail "sanitizer report: $report"
+e2e_note "$case_name: frames drawn, exit code 0, no sanitizer report"
