@@ -3,25 +3,9 @@
 // What the controller tests share: a scene on the engine's null device, the events
 // the demo hands on, and a tolerant comparison of engine vectors.
 
-#include <gtest/gtest.h>
-#include <irrlicht.h>
+#include "NullDeviceTest.h"
 
 #include <cstring>
-
-//! A fresh scene manager on a null device, which opens no window.
-class NullSceneTest : public ::testing::Test
-{
-protected:
-	NullSceneTest() : Device(irr::createDevice(irr::video::EDT_NULL)), SceneManager(Device->getSceneManager())
-	{
-		Device->getLogger()->setLogLevel(irr::ELL_NONE);
-	}
-
-	~NullSceneTest() override { Device->drop(); }
-
-	irr::IrrlichtDevice* Device;
-	irr::scene::ISceneManager* SceneManager;
-};
 
 inline irr::SEvent keyEvent(irr::EKEY_CODE key, bool pressedDown, bool shift = false, bool control = false)
 {

@@ -1,5 +1,7 @@
 #include "mesh/C3dsWriter.h"
 
+#include "NullDeviceTest.h"
+
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
@@ -11,24 +13,9 @@ using namespace irr;
 
 namespace
 {
-class C3dsWriterTest : public ::testing::Test
+class C3dsWriterTest : public NullSceneTest
 {
 protected:
-	void SetUp() override
-	{
-		SIrrlichtCreationParameters parameters;
-		parameters.DriverType = video::EDT_NULL;
-		parameters.LoggingLevel = ELL_NONE;
-		Device = createDeviceEx(parameters);
-		ASSERT_NE(Device, nullptr);
-	}
-
-	void TearDown() override
-	{
-		if (Device)
-			Device->drop();
-	}
-
 	//! Loads the writer's bytes through the engine's own 3DS loader; the caller drops the mesh.
 	scene::IAnimatedMesh* load(const SMeshRecord& record)
 	{
@@ -43,15 +30,7 @@ protected:
 		return mesh;
 	}
 
-	u32 triangleCount(scene::IMesh* mesh)
-	{
-		u32 count = 0;
-		for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
-			count += mesh->getMeshBuffer(i)->getIndexCount() / 3;
-		return count;
-	}
 
-	IrrlichtDevice* Device = nullptr;
 	std::vector<unsigned char> Bytes;
 };
 

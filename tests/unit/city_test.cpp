@@ -2,6 +2,8 @@
 #include "CBakery.h"
 #include "city/CityLayout.h"
 
+#include "NullDeviceTest.h"
+
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
@@ -23,10 +25,7 @@ class CityTest : public ::testing::Test
 protected:
 	static void SetUpTestSuite()
 	{
-		SIrrlichtCreationParameters parameters;
-		parameters.DriverType = video::EDT_NULL;
-		parameters.LoggingLevel = ELL_NONE;
-		Device = createDeviceEx(parameters);
+		Device = createQuietNullDevice();
 		ASSERT_NE(Device, nullptr);
 		ASSERT_TRUE(Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true, io::EFAT_ZIP));
 		scene::ISceneManager* scene = Device->getSceneManager();

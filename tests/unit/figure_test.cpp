@@ -4,6 +4,8 @@
 #include "figure/CXFileWriter.h"
 #include "figure/Figure.h"
 
+#include "NullDeviceTest.h"
+
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
@@ -19,31 +21,15 @@ namespace
 {
 const f32 Scale = 25.f;
 
-class FigureTest : public ::testing::Test
+class FigureTest : public NullSceneTest
 {
 protected:
-	void SetUp() override
-	{
-		SIrrlichtCreationParameters parameters;
-		parameters.DriverType = video::EDT_NULL;
-		parameters.LoggingLevel = ELL_NONE;
-		Device = createDeviceEx(parameters);
-		ASSERT_NE(Device, nullptr);
-		Scene = Device->getSceneManager();
-	}
-
-	void TearDown() override
-	{
-		if (Device)
-			Device->drop();
-	}
-
 	//! The baked figure, as the scene loads it.
 	scene::ISkinnedMesh* loadFigure()
 	{
-		if (!Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true))
+		if (!mountArchive())
 			return nullptr;
-		scene::IAnimatedMesh* mesh = Scene->getMesh("human.x");
+		scene::IAnimatedMesh* mesh = SceneManager->getMesh("human.x");
 		if (!mesh || mesh->getMeshType() != scene::EAMT_SKINNED)
 			return nullptr;
 		return static_cast<scene::ISkinnedMesh*>(mesh);
@@ -54,13 +40,11 @@ protected:
 	{
 		io::IReadFile* file = Device->getFileSystem()->createMemoryReadFile(
 			const_cast<char*>(text.data()), s32(text.size()), name, false);
-		scene::IAnimatedMesh* mesh = Scene->getMesh(file);
+		scene::IAnimatedMesh* mesh = SceneManager->getMesh(file);
 		file->drop();
 		return mesh;
 	}
 
-	IrrlichtDevice* Device = nullptr;
-	scene::ISceneManager* Scene = nullptr;
 };
 
 //! Every vertex of the mesh at a frame, in world units as the scene scales it.
@@ -210,7 +194,7 @@ TEST_F(FigureTest, NodePlaysBothLoopsToTheirLastFrame)
 {
 	scene::ISkinnedMesh* mesh = loadFigure();
 	ASSERT_NE(mesh, nullptr);
-	scene::IAnimatedMeshSceneNode* node = Scene->addAnimatedMeshSceneNode(mesh);
+	scene::IAnimatedMeshSceneNode* node = SceneManager->addAnimatedMeshSceneNode(mesh);
 	// The node clamps a loop's end to the frame count minus one.
 	node->setFrameLoop(25, 45);
 	EXPECT_EQ(node->getStartFrame(), 25);
@@ -334,7 +318,7 @@ TEST_F(FigureTest, FacesMinusZSoTheOrbitCameraSeesItsBack)
 
 	// The orbit camera at yaw 270 stands on +Z and turns the figure by 360 degrees: the face
 	// points away from it.
-	scene::IAnimatedMeshSceneNode* node = Scene->addAnimatedMeshSceneNode(mesh);
+	scene::IAnimatedMeshSceneNode* node = SceneManager->addAnimatedMeshSceneNode(mesh);
 	node->setRotation(vector3df(0.f, 270.f + 90.f, 0.f));
 	node->updateAbsolutePosition();
 	vector3df facing(0.f, 0.f, -1.f);

@@ -3,6 +3,8 @@
 
 #include "vehicles/CMs3dWriter.h"
 
+#include "NullDeviceTest.h"
+
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
@@ -16,27 +18,9 @@ using core::vector3df;
 
 namespace
 {
-class VehiclesTest : public ::testing::Test
+class VehiclesTest : public NullSceneTest
 {
 protected:
-	void SetUp() override
-	{
-		SIrrlichtCreationParameters parameters;
-		parameters.DriverType = video::EDT_NULL;
-		parameters.LoggingLevel = ELL_NONE;
-		Device = createDeviceEx(parameters);
-		ASSERT_NE(Device, nullptr);
-		Scene = Device->getSceneManager();
-	}
-
-	void TearDown() override
-	{
-		if (Device)
-			Device->drop();
-	}
-
-	bool mountArchive() { return Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true); }
-
 	//! The world-space box of every vertex the node draws, under its absolute transformation.
 	static core::aabbox3df worldBox(scene::IAnimatedMeshSceneNode* node)
 	{
@@ -65,16 +49,7 @@ protected:
 		return box;
 	}
 
-	static u32 triangleCount(scene::IMesh* mesh)
-	{
-		u32 count = 0;
-		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
-			count += mesh->getMeshBuffer(b)->getIndexCount() / 3;
-		return count;
-	}
 
-	IrrlichtDevice* Device = nullptr;
-	scene::ISceneManager* Scene = nullptr;
 };
 
 //! The car as the scene builds it: body at (-976, 15, 16) and scale 0.3, four wheels as its
@@ -86,13 +61,13 @@ protected:
 	{
 		VehiclesTest::SetUp();
 		ASSERT_TRUE(mountArchive());
-		BodyMesh = Scene->getMesh("ford_or.ms3d");
-		WheelMesh = Scene->getMesh("ford_rad.ms3d");
+		BodyMesh = SceneManager->getMesh("ford_or.ms3d");
+		WheelMesh = SceneManager->getMesh("ford_rad.ms3d");
 		ASSERT_NE(BodyMesh, nullptr);
 		ASSERT_NE(WheelMesh, nullptr);
-		Body = Scene->addAnimatedMeshSceneNode(BodyMesh);
+		Body = SceneManager->addAnimatedMeshSceneNode(BodyMesh);
 		for (int i = 0; i < 4; ++i)
-			Wheels[i] = Scene->addAnimatedMeshSceneNode(WheelMesh, Body, -1, WheelAt[i]);
+			Wheels[i] = SceneManager->addAnimatedMeshSceneNode(WheelMesh, Body, -1, WheelAt[i]);
 		Body->setPosition(vector3df(-976, 15, 16));
 		Body->setScale(vector3df(0.3f, 0.3f, 0.3f));
 	}
@@ -113,9 +88,9 @@ protected:
 	{
 		VehiclesTest::SetUp();
 		ASSERT_TRUE(mountArchive());
-		Mesh = Scene->getMesh("straba.3ds");
+		Mesh = SceneManager->getMesh("straba.3ds");
 		ASSERT_NE(Mesh, nullptr);
-		Node = Scene->addAnimatedMeshSceneNode(Mesh);
+		Node = SceneManager->addAnimatedMeshSceneNode(Mesh);
 		const vector3df way = End - Start;
 		const f32 heading = f32(std::acos(way.X / way.getLength()) * 57.296);
 		Node->setPosition(Start);
@@ -210,7 +185,7 @@ TEST_F(CarTest, WheelsStandOnTheStreetHoweverFarTheyHaveTurned)
 TEST_F(CarTest, EachWheelSitsUnderItsFender)
 {
 	// Straight up from the top of each tyre the body must be close: the wheel arch.
-	scene::ITriangleSelector* selector = Scene->createTriangleSelector(Body);
+	scene::ITriangleSelector* selector = SceneManager->createTriangleSelector(Body);
 	for (scene::IAnimatedMeshSceneNode* wheel : Wheels)
 	{
 		const core::aabbox3df box = worldBox(wheel);
@@ -218,7 +193,7 @@ TEST_F(CarTest, EachWheelSitsUnderItsFender)
 		core::triangle3df hit;
 		vector3df at;
 		scene::ISceneNode* node = nullptr;
-		ASSERT_TRUE(Scene->getSceneCollisionManager()->getCollisionPoint(
+		ASSERT_TRUE(SceneManager->getSceneCollisionManager()->getCollisionPoint(
 			core::line3df(top, top + vector3df(0, 30, 0)), selector, at, hit, node))
 			<< "nothing above the wheel at " << top.X << ", " << top.Z;
 		EXPECT_LT(at.Y - top.Y, 10) << "the fender sits close over the tyre";
@@ -257,7 +232,7 @@ TEST_F(VehiclesTest, MilkShapeFileLoadsBackAsTheRecord)
 	const std::vector<unsigned char> bytes = writeMs3d(record);
 	io::IReadFile* file = Device->getFileSystem()->createMemoryReadFile(
 		const_cast<unsigned char*>(bytes.data()), s32(bytes.size()), "written.ms3d", false);
-	scene::IAnimatedMesh* mesh = Scene->getMesh(file);
+	scene::IAnimatedMesh* mesh = SceneManager->getMesh(file);
 	file->drop();
 	ASSERT_NE(mesh, nullptr);
 	ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 2u);

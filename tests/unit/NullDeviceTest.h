@@ -1,0 +1,41 @@
+#pragma once
+
+// A scene on the engine's null device, which opens no window: what most unit tests stand on.
+
+#include <gtest/gtest.h>
+#include <irrlicht.h>
+
+//! A null device that keeps the engine's log out of the test output; the caller drops it.
+inline irr::IrrlichtDevice* createQuietNullDevice()
+{
+	irr::SIrrlichtCreationParameters parameters;
+	parameters.DriverType = irr::video::EDT_NULL;
+	parameters.LoggingLevel = irr::ELL_NONE;
+	return irr::createDeviceEx(parameters);
+}
+
+//! A fresh device and scene manager for every test, there already while derived fixtures are built.
+class NullSceneTest : public ::testing::Test
+{
+protected:
+	NullSceneTest() : Device(createQuietNullDevice()), SceneManager(Device->getSceneManager()) {}
+
+	~NullSceneTest() override { Device->drop(); }
+
+	//! Mounts the baked archive the way the program does.
+	bool mountArchive()
+	{
+		return Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true, irr::io::EFAT_ZIP);
+	}
+
+	static irr::u32 triangleCount(irr::scene::IMesh* mesh)
+	{
+		irr::u32 count = 0;
+		for (irr::u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
+			count += mesh->getMeshBuffer(i)->getIndexCount() / 3;
+		return count;
+	}
+
+	irr::IrrlichtDevice* Device;
+	irr::scene::ISceneManager* SceneManager;
+};
