@@ -61,11 +61,34 @@ hold()
 	sleep "$2"
 	xdotool keyup "$1"
 }
+# The camera starts at yaw 270, looking towards -Z; the figure walks where it looks. At yaw 90 it looks
+# across the market square towards the start of the tram track, at 148 along the avenue towards the east
+# square. Mouse travel of the whole window's width turns it by 75 degrees; at most 100 pixels a frame.
+width=800
+[ -z "${KESTROVA_BENCH_DEVICE:-}" ] || width=$(sed 's/.*:\([0-9]*\)x.*/\1/' <<<"$KESTROVA_BENCH_DEVICE")
+yaw_by()
+{
+	local pixels=$(($1 * width / 75)) step
+	while ((pixels != 0)); do
+		step=$((pixels > 100 ? 100 : pixels < -100 ? -100 : pixels))
+		xdotool mousemove_relative -- "$step" 0
+		pixels=$((pixels - step))
+		sleep 0.05
+	done
+}
+walk()
+{
+	yaw_by -180
+	hold Up 2.5
+	yaw_by 58
+	hold Up 5
+}
+# Sixty small steps, a degree each to the right and a little downwards.
 turn()
 {
 	local i
 	for ((i = 0; i < 60; i++)); do
-		xdotool mousemove_relative -- 12 -1
+		xdotool mousemove_relative -- $((width / 75)) -1
 		sleep 0.1
 	done
 }
@@ -84,7 +107,7 @@ map()
 # Lets the first frame-rate reading, which spans the loading, pass.
 sleep 3
 phase stand sleep 6
-phase walk hold Up 6
+phase walk walk
 phase turn turn
 phase zoom zoom
 phase map map

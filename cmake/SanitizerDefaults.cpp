@@ -13,10 +13,8 @@ extern "C" const char* __ubsan_default_options()
 	return "print_stacktrace=1";
 }
 
-// Leaks that are not the program's: fontconfig's caches, held until the process ends, and the texture
-// coordinates of the object that a cut 3DS file ends in, which the engine's 3DS loader never frees.
+// fontconfig keeps its caches until the process ends; the baker's text drawing loads them.
 extern "C" const char* __lsan_default_suppressions()
 {
-	return "leak:libfontconfig.so\n"
-		"leak:irr::scene::C3DSMeshFileLoader::readTextureCoords\n";
+	return "leak:libfontconfig.so\n";
 }

@@ -27,17 +27,11 @@ results="$shots/results.txt"
 for c in "${cases[@]}"; do
 	start=$(date +%s)
 	log="$shots/${c//[:\/]/_}.out"
-	for try in 1 2; do
-		if KESTROVA_SHOTS="$shots/${c//[:\/]/_}" bash "$here/damaged_case.sh" "$c" >"$log" 2>&1; then
-			result=pass
-			break
-		fi
-		result=FAIL
-		# Under load the X server now and then refuses a connection; that says nothing about the case.
-		grep -q "Could not open display" "$shots/${c//[:\/]/_}/damaged_case/kestrova.log" 2>/dev/null || break
-		echo "$c: the X server refused the program a connection; once more" >&2
-	done
-	if [ "$result" = pass ]; then passed=$((passed + 1)); else failed=$((failed + 1)); fi
+	if KESTROVA_SHOTS="$shots/${c//[:\/]/_}" bash "$here/damaged_case.sh" "$c" >"$log" 2>&1; then
+		result=pass passed=$((passed + 1))
+	else
+		result=FAIL failed=$((failed + 1))
+	fi
 	line=$(printf '%-28s %-4s %4ss  %s' "$c" "$result" "$(($(date +%s) - start))" \
 		"$(grep -m1 -E '^FAIL' "$log" | cut -c1-160 || true)")
 	echo "$line" | tee -a "$results"

@@ -16,8 +16,22 @@ kestrova_wrapper "$program" >"$run/kestrova"
 chmod +x "$run/kestrova"
 KESTROVA_BIN=$run
 
-e2e_launch
-menu=$(e2e_wait_window "$E2E_MENU_CAPTION" 30)
+# Now and then, under load, the X server refuses a connection; that says nothing about the case.
+for try in 1 2 3; do
+	e2e_launch
+	for ((i = 0; i < 300; i++)); do
+		menu=$(e2e_windows "$E2E_MENU_CAPTION")
+		if [ -n "$menu" ] || ! e2e_running; then break; fi
+		sleep 0.1
+	done
+	[ -z "$menu" ] || break
+	e2e_running && e2e_fail "no menu window within 30 s"
+	wait "$E2E_PID" || true
+	E2E_PID=""
+	tail -n 3 "$E2E_LOG" | grep -q "Could not open display" || e2e_fail "the program ended before its menu window"
+	e2e_note "the X server refused the program a connection (try $try)"
+done
+[ -n "$menu" ] || e2e_fail "the X server refused the program a connection three times"
 e2e_click "$menu" 240 235
 demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 30)
 e2e_focus "$demo"

@@ -19,19 +19,18 @@ no_report()
 	[ -z "$report" ] || e2e_fail "sanitizer report: $report"
 }
 
-# Starts the demo and prints its window once it shows the loading text.
+# Starts the program and clicks "Starten"; sets demo to the demo's window once it shows the loading text.
 start_demo()
 {
 	e2e_launch
-	local menu demo
+	local menu
 	menu=$(e2e_wait_window "$E2E_MENU_CAPTION" 30)
 	e2e_click "$menu" 240 235
 	demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 30)
-	echo "$demo"
 }
 
 for way in escape closebox; do
-	demo=$(start_demo)
+	start_demo
 	e2e_focus "$demo"
 	e2e_caption "$demo" | grep -Eq "$E2E_RUNNING_CAPTION" && e2e_fail "the scene was built before the $way test could act"
 	e2e_shot "$demo" "loading-$way" >/dev/null
@@ -41,7 +40,7 @@ for way in escape closebox; do
 	e2e_note "$way while loading: exit code 0, no sanitizer report"
 done
 
-demo=$(start_demo)
+start_demo
 e2e_focus "$demo"
 e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 60
 root=$(xwininfo -root | awk '/Window id:/ { print $4 }')
