@@ -79,7 +79,7 @@ yaw_by()
 walk()
 {
 	yaw_by -180
-	hold Up 2.5
+	hold Up 2.2
 	yaw_by 58
 	hold Up 5
 }
