@@ -50,10 +50,16 @@ e2e_note "caption: $caption"
 triangles=${caption##*Triangles:}
 [ "$triangles" -gt 1000 ] || e2e_fail "only $triangles triangles drawn"
 
+# Frames reach the X server in bands, so one screenshot may catch a frame half drawn: of two quiet
+# pairs the smaller change counts.
 first=$(e2e_shot "$demo" scene)
 sleep 0.5
+again=$(e2e_shot "$demo" scene-again)
+sleep 0.5
 still=$(e2e_shot "$demo" scene-still)
-quiet=$(e2e_differing_pixels "$first" "$still")
+quiet=$(e2e_differing_pixels "$first" "$again")
+later=$(e2e_differing_pixels "$again" "$still")
+[ "$later" -lt "$quiet" ] && quiet=$later
 e2e_note "nothing steered: $quiet pixels changed"
 floor=$((quiet * 4 + 20000))
 

@@ -21,14 +21,27 @@ EOF
 
 # Where no widget lies, the window shows the picture: the title band, the labels' band on the card
 # and everything below the card. The software renderer keeps five bits a channel, hence the fuzz.
-for area in 800x58+0+0 490x36+180+62 800x280+0+320; do
-	convert "$shot" -crop "$area" +repage "$E2E_SHOTS/shown.png"
-	convert "$picture" -crop "$area" +repage "$E2E_SHOTS/baked.png"
-	differing=$(printf '%.0f' "$(e2e_differing_pixels "$E2E_SHOTS/shown.png" "$E2E_SHOTS/baked.png" 5)")
-	size=${area%%+*}
-	pixels=$((${size%x*} * ${size#*x}))
-	[ "$differing" -le $((pixels / 100)) ] ||
-		e2e_fail "$differing of $pixels pixels in $area differ from menu.jpg in $shot"
+# Its frames reach the X server in bands, so a screenshot may catch one half drawn: look again.
+picture_shows()
+{
+	local area differing size pixels
+	for area in 800x58+0+0 490x36+180+62 800x280+0+320; do
+		convert "$shot" -crop "$area" +repage "$E2E_SHOTS/shown.png"
+		convert "$picture" -crop "$area" +repage "$E2E_SHOTS/baked.png"
+		differing=$(printf '%.0f' "$(e2e_differing_pixels "$E2E_SHOTS/shown.png" "$E2E_SHOTS/baked.png" 5)")
+		size=${area%%+*}
+		pixels=$((${size%x*} * ${size#*x}))
+		if [ "$differing" -gt $((pixels / 100)) ]; then
+			mismatch="$differing of $pixels pixels in $area differ from menu.jpg in $shot"
+			return 1
+		fi
+	done
+}
+for try in 1 2 3 4 5; do
+	picture_shows && break
+	[ "$try" -lt 5 ] || e2e_fail "$mismatch"
+	sleep 0.3
+	shot=$(e2e_shot "$menu" menu_look)
 done
 e2e_note "the picture shows around the widgets"
 
