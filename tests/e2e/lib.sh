@@ -49,15 +49,33 @@ e2e_cleanup()
 trap e2e_cleanup EXIT
 
 # Starts the program in the background from its own folder, where it finds Kestrova.zip.
+# Now and then the X server refuses a new connection; the program then ends at once, and is started again.
 e2e_launch()
 {
 	[ -z "$E2E_PID" ] || e2e_fail "the program is already running"
-	echo "--- launch" >>"$E2E_LOG"
-	cd "$KESTROVA_BIN"
-	# Line by line, so the engine's messages are there while the program runs.
-	stdbuf -oL ./kestrova >>"$E2E_LOG" 2>&1 &
-	E2E_PID=$!
-	cd - >/dev/null
+	local attempt i from
+	for attempt in 1 2 3; do
+		echo "--- launch" >>"$E2E_LOG"
+		from=$(wc -l <"$E2E_LOG")
+		cd "$KESTROVA_BIN"
+		# Line by line, so the engine's messages are there while the program runs.
+		stdbuf -oL ./kestrova >>"$E2E_LOG" 2>&1 &
+		E2E_PID=$!
+		cd - >/dev/null
+		# Once the engine names its visual or renderer, the display was opened.
+		for ((i = 0; i < 50; i++)); do
+			tail -n +"$from" "$E2E_LOG" | grep -q "^Using " && return 0
+			e2e_running || break
+			sleep 0.1
+		done
+		if e2e_running || ! tail -n +"$from" "$E2E_LOG" | grep -q "Could not open display"; then
+			return 0
+		fi
+		wait "$E2E_PID" || true
+		E2E_PID=""
+		e2e_note "the X server refused the program; starting it again"
+	done
+	e2e_fail "the X server refused the program three times"
 }
 
 # An ended program that the shell has not reaped yet is a zombie, and counts as ended.
