@@ -7,18 +7,6 @@
 
 #include <cstring>
 
-inline irr::SEvent keyEvent(irr::EKEY_CODE key, bool pressedDown, bool shift = false, bool control = false)
-{
-	irr::SEvent event;
-	std::memset(&event, 0, sizeof(event));
-	event.EventType = irr::EET_KEY_INPUT_EVENT;
-	event.KeyInput.Key = key;
-	event.KeyInput.PressedDown = pressedDown;
-	event.KeyInput.Shift = shift;
-	event.KeyInput.Control = control;
-	return event;
-}
-
 inline irr::SEvent mouseMoveEvent(irr::s32 x, irr::s32 y)
 {
 	irr::SEvent event;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <cstring>
+
 //! A null device that keeps the engine's log out of the test output; the caller drops it.
 inline irr::IrrlichtDevice* createQuietNullDevice()
 {
@@ -39,3 +41,16 @@ protected:
 	irr::IrrlichtDevice* Device;
 	irr::scene::ISceneManager* SceneManager;
 };
+
+//! A key event as the device delivers it.
+inline irr::SEvent keyEvent(irr::EKEY_CODE key, bool pressedDown, bool shift = false, bool control = false)
+{
+	irr::SEvent event;
+	std::memset(&event, 0, sizeof(event));
+	event.EventType = irr::EET_KEY_INPUT_EVENT;
+	event.KeyInput.Key = key;
+	event.KeyInput.PressedDown = pressedDown;
+	event.KeyInput.Shift = shift;
+	event.KeyInput.Control = control;
+	return event;
+}

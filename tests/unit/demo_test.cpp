@@ -1,5 +1,6 @@
 #include "CCar.h"
 #include "CCityDemoProbe.h"
+#include "NullDeviceTest.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
 
@@ -67,18 +68,6 @@ public:
 private:
 	CLog& Log;
 };
-
-SEvent key(EKEY_CODE code, bool pressedDown)
-{
-	SEvent event;
-	event.EventType = EET_KEY_INPUT_EVENT;
-	event.KeyInput.Key = code;
-	event.KeyInput.PressedDown = pressedDown;
-	event.KeyInput.Char = 0;
-	event.KeyInput.Shift = false;
-	event.KeyInput.Control = false;
-	return event;
-}
 
 // A demo on a null device whose scene holds the demo's camera, both controllers and the car, as the
 // scene construction leaves them; the camera and the controllers write down the events they get.
@@ -173,7 +162,7 @@ TEST(CityDemoRouting, EventsReachTheActiveCameraAndWhileItIsTheDemosTheControlle
 		if (c.Stage == OtherCamera)
 			staged.addOtherCamera();
 
-		EXPECT_EQ(staged.Demo.OnEvent(key(KEY_KEY_W, true)), c.Consumed);
+		EXPECT_EQ(staged.Demo.OnEvent(keyEvent(KEY_KEY_W, true)), c.Consumed);
 		EXPECT_EQ(staged.Log, c.Log);
 		EXPECT_FLOAT_EQ(staged.Probe.car()->getSpeed(), c.CarSpeed);
 	}
@@ -188,14 +177,14 @@ TEST(CityDemoRouting, TabTogglesTheMapOnEachReleaseAndGoesOnToTheControllers)
 		staged.Probe.sceneReady() = sceneReady;
 		bool& showMap = staged.Probe.showMap();
 
-		staged.Demo.OnEvent(key(KEY_TAB, true));
-		staged.Demo.OnEvent(key(KEY_TAB, true));
+		staged.Demo.OnEvent(keyEvent(KEY_TAB, true));
+		staged.Demo.OnEvent(keyEvent(KEY_TAB, true));
 		EXPECT_FALSE(showMap);
-		staged.Demo.OnEvent(key(KEY_TAB, false));
+		staged.Demo.OnEvent(keyEvent(KEY_TAB, false));
 		EXPECT_TRUE(showMap);
-		staged.Demo.OnEvent(key(KEY_TAB, true));
+		staged.Demo.OnEvent(keyEvent(KEY_TAB, true));
 		EXPECT_TRUE(showMap);
-		staged.Demo.OnEvent(key(KEY_TAB, false));
+		staged.Demo.OnEvent(keyEvent(KEY_TAB, false));
 		EXPECT_FALSE(showMap);
 
 		const std::size_t perEvent = 3;
@@ -211,9 +200,9 @@ TEST(CityDemoRouting, EscEndsTheDemoOnItsRelease)
 		CStagedDemo staged;
 		staged.Probe.sceneReady() = sceneReady;
 
-		staged.Demo.OnEvent(key(KEY_ESCAPE, true));
+		staged.Demo.OnEvent(keyEvent(KEY_ESCAPE, true));
 		EXPECT_FALSE(staged.windowClosing());
-		staged.Demo.OnEvent(key(KEY_ESCAPE, false));
+		staged.Demo.OnEvent(keyEvent(KEY_ESCAPE, false));
 		EXPECT_TRUE(staged.windowClosing());
 	}
 }
@@ -222,8 +211,8 @@ TEST(CityDemoRouting, WithoutDeviceTabAndEscDoNothing)
 {
 	CStagedDemo staged;
 	staged.Probe.device() = 0;
-	EXPECT_FALSE(staged.Demo.OnEvent(key(KEY_TAB, false)));
-	EXPECT_FALSE(staged.Demo.OnEvent(key(KEY_ESCAPE, false)));
+	EXPECT_FALSE(staged.Demo.OnEvent(keyEvent(KEY_TAB, false)));
+	EXPECT_FALSE(staged.Demo.OnEvent(keyEvent(KEY_ESCAPE, false)));
 	EXPECT_FALSE(staged.Probe.showMap());
 	EXPECT_FALSE(staged.windowClosing());
 }

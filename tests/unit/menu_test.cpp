@@ -1,4 +1,5 @@
 #include "CStartMenu.h"
+#include "NullDeviceTest.h"
 
 #include <gtest/gtest.h>
 
@@ -145,14 +146,7 @@ protected:
 	void pressKey(s32 id, EKEY_CODE code)
 	{
 		Env->setFocus(element(id));
-		SEvent key;
-		key.EventType = EET_KEY_INPUT_EVENT;
-		key.KeyInput.Key = code;
-		key.KeyInput.PressedDown = true;
-		key.KeyInput.Char = 0;
-		key.KeyInput.Shift = false;
-		key.KeyInput.Control = false;
-		Device->postEventFromUser(key);
+		Device->postEventFromUser(keyEvent(code, true));
 	}
 
 	// The size that the record would get if the window closed now.

@@ -2,6 +2,7 @@
 #include "CCityDemoProbe.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
+#include "NullDeviceTest.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -46,14 +47,7 @@ struct CBuiltScene
 		Device->getFileSystem()->addFileArchive(archive.c_str(), true, true, io::EFAT_ZIP);
 		Probe.device() = Device;
 		if (tabBeforeScene)
-		{
-			SEvent release;
-			release.EventType = EET_KEY_INPUT_EVENT;
-			release.KeyInput = {};
-			release.KeyInput.Key = KEY_TAB;
-			release.KeyInput.PressedDown = false;
-			Demo.OnEvent(release);
-		}
+			Demo.OnEvent(keyEvent(KEY_TAB, false));
 		Probe.createScene();
 	}
 
