@@ -1,6 +1,7 @@
 #include "Bakers.h"
 #include "CBakery.h"
 #include "CityLayout.h"
+#include "CityPaint.h"
 #include "fonts/FontFiles.h"
 
 #include <cairo-ft.h>
@@ -20,7 +21,7 @@ namespace
 // The picture is a power of two; the overlay shows its top-left CityMapWidth x CityMapHeight.
 const u32 PictureSize = 1024;
 const f64 Margin = 8.0;
-const f64 Pi = 3.14159265358979323846;
+using citypaint::Pi;
 
 //! Pixels per world unit and the world point at the map's middle, to fit the whole city.
 struct SMapView
@@ -43,15 +44,8 @@ SMapView mapView()
 	return {scale, vector2df(centre.X, centre.Z)};
 }
 
-struct SRgb
-{
-	f64 R, G, B;
-};
-
-void setColour(cairo_t* cr, const SRgb& c, f64 alpha = 1.0)
-{
-	cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha);
-}
+using citypaint::SRgb;
+using citypaint::setColour;
 
 const SRgb Paper{0.16, 0.19, 0.23};
 const SRgb Street{0.98, 0.97, 0.93};
