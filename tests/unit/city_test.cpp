@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -181,6 +182,33 @@ TEST_F(CityTest, MeshKeepsToItsBudgets)
 	EXPECT_LE(triangles, 150000u);
 	EXPECT_EQ(Triangles.size(), triangles);
 	std::printf("city: %u materials, %u triangles\n", Mesh->getMeshBufferCount(), triangles);
+}
+
+TEST_F(CityTest, StreetIsDrawnAfterEverythingStandingOnIt)
+{
+	// Drawn last, the street fails the depth test early wherever something stands in front
+	// of it, instead of being textured and then painted over.
+	const core::matrix4& toWorld = Node->getAbsoluteTransformation();
+	const auto holdsStreet = [&](const scene::IMeshBuffer* buffer) {
+		const video::S3DVertex* vertices = static_cast<const video::S3DVertex*>(buffer->getVertices());
+		for (u32 i = 0; i < buffer->getIndexCount(); ++i)
+		{
+			vector3df p = vertices[buffer->getIndices()[i]].Pos;
+			toWorld.transformVect(p);
+			if (std::fabs(p.Y - 5.f) > 0.01f)
+				return false;
+		}
+		return buffer->getIndexCount() > 0;
+	};
+	u32 firstStreet = Mesh->getMeshBufferCount();
+	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
+		const bool street = holdsStreet(Mesh->getMeshBuffer(i));
+		if (street && firstStreet == Mesh->getMeshBufferCount())
+			firstStreet = i;
+		EXPECT_TRUE(street || firstStreet == Mesh->getMeshBufferCount()) << "buffer " << i << " comes after the street";
+	}
+	EXPECT_LT(firstStreet, Mesh->getMeshBufferCount());
 }
 
 TEST_F(CityTest, EveryTextureItNamesComesFromTheArchive)

@@ -12,6 +12,11 @@
 //! Where the sky box paints its sun; facades and roofs facing it are drawn brighter.
 const irr::core::vector3df CitySunDirection = irr::core::vector3df(0.45f, 0.55f, -0.70f).normalize();
 
+//! The orbit camera stays within 200 units of a point 50 above the figure and looks down
+//! at most 45 degrees, so it never rises above this world height, even with the figure on the
+//! highest thing it can climb; level faces higher up only ever show it their backs.
+const irr::f32 CityCameraCeiling = 300.f;
+
 enum ECityTexture
 {
 	ECT_FACADE,
@@ -21,6 +26,15 @@ enum ECityTexture
 
 //! Corners of a footprint's side: sides -u, +u, -v, +v.
 void citySideOf(const irr::core::rectf& footprint, irr::u32 side, irr::core::vector2df& a, irr::core::vector2df& b);
+
+//! The octree node draws the materials in the order they were made, so each group gets
+//! materials of its own, made in this order.
+enum ECityDrawGroup
+{
+	ECD_PROPS,
+	ECD_BUILDINGS,
+	ECD_GROUND
+};
 
 class CCityMeshBuilder
 {
@@ -40,6 +54,7 @@ private:
 
 	struct SSlot
 	{
+		ECityDrawGroup Group;
 		ECityTexture Texture;
 		irr::u32 Level;
 		irr::u32 Material;
@@ -110,13 +125,15 @@ private:
 	void addStall(const irr::core::rectf& stall);
 	//! A box standing on the street; its sides tinted by the sun when it wears the facade texture.
 	void addBox(const irr::core::rectf& plan, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, const irr::core::rectf& topUv, ECityTexture texture = ECT_GROUND);
-	//! An upright prism with a lid.
-	void addPrism(const irr::core::vector2df& centre, irr::f32 radius, irr::u32 sides, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv);
+	//! An upright prism, with a lid unless something always covers its top.
+	void addPrism(const irr::core::vector2df& centre, irr::f32 radius, irr::u32 sides, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, bool lid = true);
 
 	const SCityLayout& City;
 	CCityRandom Random;
 	SMeshRecord Mesh;
 	std::vector<SSlot> Slots;
+	//! The group that the faces being added belong to.
+	ECityDrawGroup Group = ECD_PROPS;
 	SSide Sides[4];
 	//! Faces looking up share the brightest side's tint, and its draw call.
 	irr::u32 SunniestFacade = 0;

@@ -166,6 +166,9 @@ rectf CCityMeshBuilder::houseCell(const SCityBuilding& house, const SFrontage& f
 void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 {
 	const SCityBuilding& house = City.Buildings[index];
+	// The city's outer walls face away from everywhere the camera can be.
+	if (onBoundary(house, side))
+		return;
 	vector2df a, b;
 	citySideOf(house.Footprint, side, a, b);
 	const vector2df normal = Sides[side].Normal;
@@ -176,7 +179,6 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 	const u32 bays = std::max(1u, u32(std::lround((b - a).getLength() / 128.f)));
 	const u32 level = Sides[side].Facade;
 	const f32 eave = house.eaveHeight();
-	const bool boundary = onBoundary(house, side);
 	const auto along = [&](const vector2df& p) { return side < 2 ? p.Y : p.X; };
 
 	bool anyFront = false;
@@ -184,9 +186,8 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 	{
 		const vector2df left = a + (b - a) * (f32(bay) / bays);
 		const vector2df right = a + (b - a) * (f32(bay + 1) / bays);
-		const f32 covered = boundary ? 0.f
-			: coveredHeight(index, side, std::min(along(left), along(right)), std::max(along(left), along(right)));
-		const bool front = !boundary && covered == 0.f;
+		const f32 covered = coveredHeight(index, side, std::min(along(left), along(right)), std::max(along(left), along(right)));
+		const bool front = covered == 0.f;
 		anyFront = anyFront || front;
 		const auto storeyQuad = [&](u32 storey, const rectf& cell) {
 			wallQuad(left, right, normal, storeyBottom(storey), storeyTop(storey), cell, ECT_FACADE, level);
@@ -297,6 +298,9 @@ void CCityMeshBuilder::addRoof(u32 index)
 	{
 		// Side index of the slope's facing: -across or +across.
 		const u32 facing = alongU ? (edge == c0 ? 2 : 3) : (edge == c0 ? 0 : 1);
+		// A slope falling towards the city's edge turns its back on every camera.
+		if (onBoundary(house, facing))
+			continue;
 		const vector2df horizontal = Sides[facing].Normal;
 		const vector3df outward = worldDirection(horizontal) * rise + vector3df(0.f, half, 0.f);
 		for (u32 s = 0; s < strips; ++s)
@@ -334,6 +338,8 @@ void CCityMeshBuilder::addRoof(u32 index)
 	for (f32 end : {a0, a1})
 	{
 		const u32 facing = alongU ? (end == a0 ? 0 : 1) : (end == a0 ? 2 : 3);
+		if (onBoundary(house, facing))
+			continue;
 		const vector3df p[3] = {world(plan(end, c0), eave), world(plan(end, middle), ridge), world(plan(end, c1), eave)};
 		const vector2df uv[3] = {{wall.UpperLeftCorner.X, wall.LowerRightCorner.Y},
 			{wall.getCenter().X, wall.UpperLeftCorner.Y}, wall.LowerRightCorner};

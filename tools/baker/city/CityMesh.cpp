@@ -27,6 +27,18 @@ u32 tintLevel(const vector3df& normal)
 	return u32(std::lround(100.f * (0.64f + 0.36f * (0.5f + 0.5f * facing))));
 }
 
+//! A level face looking up from above the camera's ceiling, which no view can show.
+template <size_t N>
+bool unseenFromBelow(const vector3df (&p)[N], const vector3df& outward)
+{
+	if (outward.X != 0.f || outward.Z != 0.f || outward.Y <= 0.f)
+		return false;
+	for (const vector3df& corner : p)
+		if (corner.Y <= CityCameraCeiling)
+			return false;
+	return true;
+}
+
 struct SGroundLook
 {
 	ECityGroundRegion Region;
@@ -66,7 +78,7 @@ CCityMeshBuilder::CCityMeshBuilder(const SCityLayout& city) : City(city), Random
 u32 CCityMeshBuilder::material(ECityTexture texture, u32 level, u32 triangles)
 {
 	for (SSlot& slot : Slots)
-		if (slot.Texture == texture && slot.Level == level && slot.Triangles + triangles <= MaxTrianglesPerMaterial)
+		if (slot.Group == Group && slot.Texture == texture && slot.Level == level && slot.Triangles + triangles <= MaxTrianglesPerMaterial)
 		{
 			slot.Triangles += triangles;
 			return slot.Material;
@@ -78,12 +90,14 @@ u32 CCityMeshBuilder::material(ECityTexture texture, u32 level, u32 triangles)
 	m.TextureFile = files[texture];
 	const u32 grey = std::min(255u, level * 255u / 100u);
 	m.Diffuse = video::SColor(255, grey, grey, grey);
-	Slots.push_back({texture, level, Mesh.addMaterial(m), triangles});
+	Slots.push_back({Group, texture, level, Mesh.addMaterial(m), triangles});
 	return Slots.back().Material;
 }
 
 void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&uv)[4], const vector3df& outward, ECityTexture texture, u32 level)
 {
+	if (unseenFromBelow(p, outward))
+		return;
 	u32 v[4];
 	for (u32 i = 0; i < 4; ++i)
 		v[i] = Mesh.addVertex(meshPoint(p[i]), uv[i]);
@@ -97,6 +111,8 @@ void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&uv)[4], c
 
 void CCityMeshBuilder::triangle(const vector3df (&p)[3], const vector2df (&uv)[3], const vector3df& outward, ECityTexture texture, u32 level)
 {
+	if (unseenFromBelow(p, outward))
+		return;
 	u32 v[3];
 	for (u32 i = 0; i < 3; ++i)
 		v[i] = Mesh.addVertex(meshPoint(p[i]), uv[i]);
@@ -130,16 +146,19 @@ SMeshRecord CCityMeshBuilder::build()
 		SunniestFacade = std::max(SunniestFacade, Sides[s].Facade);
 		SunniestRoof = std::max(SunniestRoof, Sides[s].Roof);
 	}
-	// Buildings first: the octree node draws materials in this order, and the street
-	// they hide then fails the depth test early.
-	addBuildings();
-	addGround();
+	// Nearest first: what is drawn first hides what lies behind it before that costs
+	// any texturing. Props stand in front of the houses, and both in front of the street.
+	Group = ECD_PROPS;
 	addRails();
 	addTrees();
 	addLamps();
 	addFountains();
 	addStops();
 	addFurniture();
+	Group = ECD_BUILDINGS;
+	addBuildings();
+	Group = ECD_GROUND;
+	addGround();
 	return Mesh;
 }
 

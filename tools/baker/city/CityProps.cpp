@@ -25,13 +25,12 @@ void CCityMeshBuilder::addRails()
 	const f32 steelU = metal.UpperLeftCorner.X + metal.getWidth() * 0.75f;
 	const rectf flank(steelU, metal.UpperLeftCorner.Y + metal.getHeight() * 0.3f, steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.6f);
 	const rectf head(steelU, metal.UpperLeftCorner.Y, steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.1f);
-	const f32 step = 512.f;
+	// Steel of one colour: each rail is one long box.
 	for (f32 side : {-1.f, 1.f})
 	{
 		const f32 inner = side * CityRailGauge / 2.f;
 		const f32 outer = side * (CityRailGauge / 2.f + CityRailWidth);
-		for (f32 u = City.TrackBeginU; u < City.TrackEndU - 0.01f; u += step)
-			addBox(rectf(u, std::min(inner, outer), std::min(u + step, City.TrackEndU), std::max(inner, outer)), 0.f, CityRailHeight, flank, head);
+		addBox(rectf(City.TrackBeginU, std::min(inner, outer), City.TrackEndU, std::max(inner, outer)), 0.f, CityRailHeight, flank, head);
 	}
 	// Buffer stops at both ends of the track, striped on the side facing it.
 	const rectf stripes = cityGroundQuarter(ECR_SIGNS, 3);
@@ -65,7 +64,7 @@ void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rect
 	quad(p, t, vector3df(0.f, 1.f, 0.f), texture, texture == ECT_GROUND ? 100 : SunniestFacade);
 }
 
-void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, f32 bottom, f32 top, const rectf& uv)
+void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, f32 bottom, f32 top, const rectf& uv, bool lid)
 {
 	for (u32 i = 0; i < sides; ++i)
 	{
@@ -78,10 +77,12 @@ void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, 
 		const vector3df p[4] = {world(p0, bottom), world(p0, top), world(p1, top), world(p1, bottom)};
 		const vector2df t[4] = {{x0, uv.LowerRightCorner.Y}, {x0, uv.UpperLeftCorner.Y}, {x1, uv.UpperLeftCorner.Y}, {x1, uv.LowerRightCorner.Y}};
 		quad(p, t, worldDirection(mid), ECT_GROUND, 100);
-		const vector3df lid[3] = {world(centre, top), world(p0, top), world(p1, top)};
+		if (!lid)
+			continue;
+		const vector3df cap[3] = {world(centre, top), world(p0, top), world(p1, top)};
 		const vector2df c = uv.getCenter();
 		const vector2df lidUv[3] = {c, c, c};
-		triangle(lid, lidUv, vector3df(0.f, 1.f, 0.f), ECT_GROUND, 100);
+		triangle(cap, lidUv, vector3df(0.f, 1.f, 0.f), ECT_GROUND, 100);
 	}
 }
 
@@ -95,12 +96,13 @@ void CCityMeshBuilder::addTree(const SCityTree& tree, ECityGroundRegion leaves)
 {
 	const f32 r = tree.CrownRadius;
 	const f32 centreHeight = tree.Height - r;
-	addPrism(tree.At, 10.f, 6, 0.f, centreHeight - r * 0.4f, cityGroundRegion(ECR_BARK));
+	// The trunk ends inside the crown.
+	addPrism(tree.At, 10.f, 6, 0.f, centreHeight - r * 0.4f, cityGroundRegion(ECR_BARK), false);
 
 	// A lumpy ball. Its texture coordinates bake in the light: U by how much the
 	// surface faces the sun, V by height.
 	const rectf region = cityGroundRegion(ECR_FOLIAGE == leaves ? ECR_FOLIAGE : ECR_FOLIAGE_DARK);
-	const u32 rings = 6, segments = 10;
+	const u32 rings = 5, segments = 8;
 	std::vector<vector3df> points;
 	std::vector<vector3df> normals;
 	const f32 twist = Random.range(0.f, 2.f * core::PI);
