@@ -216,13 +216,16 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 		return [=](const vector3df& n) { return base + range * std::fabs(n.dotProduct(axle)); };
 	};
 	const f32 r = TyreRadius;
-	b.lathe({{62, -15}, {68, -17.5f}, {78, -18.8f}, {88, -18}, {r - 6, -15}, {r - 1.6f, -9.5f}, {r, -3}, {r, 3},
-				{r - 1.6f, 9.5f}, {r - 6, 15}, {88, 18}, {78, 18.8f}, {68, 17.5f}, {62, 15}},
-		36, rampMap(wheelRamp(ERAMP_RUBBER), lean(0.3f, 0.55f)));
+	// Thirty-two sides keep the tyre within a hair of its radius at any turn, and as wide
+	// as it is tall; five wheels are drawn every frame, so the profile stays lean.
+	const u32 sides = 32;
+	b.lathe({{62, -15}, {75, -18.6f}, {r - 6, -15}, {r - 1.6f, -9.5f}, {r, -3}, {r, 3},
+				{r - 1.6f, 9.5f}, {r - 6, 15}, {75, 18.6f}, {62, 15}},
+		sides, rampMap(wheelRamp(ERAMP_RUBBER), lean(0.3f, 0.55f)));
 
 	const FUvMap rim = rampMap(wheelRamp(ERAMP_CREAM), lean(0.35f, 0.5f));
-	b.lathe({{63.5f, 16.5f}, {61, 14}, {60, 7}}, 36, rim);
-	b.lathe({{60, -7}, {61, -14}, {63.5f, -16.5f}}, 36, rim);
+	b.lathe({{63.5f, 16.5f}, {60, 7}}, sides, rim);
+	b.lathe({{60, -7}, {63.5f, -16.5f}}, sides, rim);
 
 	core::matrix4 toLocal;
 	frame.getInverse(toLocal);
@@ -233,12 +236,12 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 		return vector2df(disc.U0 + (local.X + HubRadius) / (2 * HubRadius) * (disc.U1 - disc.U0),
 			disc.V0 + (HubRadius - local.Y) / (2 * HubRadius) * (disc.V1 - disc.V0));
 	};
-	b.lathe({{60, 7}, {14, 19}}, 36, spokes);
-	b.lathe({{14, -19}, {60, -7}}, 36, spokes);
+	b.lathe({{60, 7}, {14, 19}}, sides, spokes);
+	b.lathe({{14, -19}, {60, -7}}, sides, spokes);
 
 	const FUvMap cap = rampMap(wheelRamp(ERAMP_CHROME), lean(0.25f, 0.72f));
-	b.lathe({{14, 19}, {14, 24}, {11, 29}, {6, 31.5f}, {0, 32}}, 16, cap);
-	b.lathe({{0, -32}, {6, -31.5f}, {11, -29}, {14, -24}, {14, -19}}, 16, cap);
+	b.lathe({{14, 19}, {14, 24}, {9, 30}, {0, 32}}, 12, cap);
+	b.lathe({{0, -32}, {9, -30}, {14, -24}, {14, -19}}, 12, cap);
 	b.setTransform(core::matrix4());
 }
 
