@@ -21,7 +21,8 @@ enum ECityTexture
 {
 	ECT_FACADE,
 	ECT_ROOF,
-	ECT_GROUND
+	ECT_GROUND,
+	ECT_STREETS
 };
 
 //! Corners of a footprint's side: sides -u, +u, -v, +v.

@@ -41,12 +41,26 @@ bool unseenFromBelow(const vector3df (&p)[N], const vector3df& outward)
 
 struct SGroundLook
 {
-	ECityGroundRegion Region;
-	//! Length of ground one copy of the region covers along the run (and across, for
-	//! kinds that tile both ways); 0 across stretches the region over the patch's width.
+	//! One copy of the kind's pattern: a region of the ground atlas, or a street's band,
+	//! which spans the streets' texture from U 0 to 1 and repeats along U.
+	rectf Region;
+	ECityTexture Texture;
+	//! Length of ground one copy covers along the run (and across, for kinds that tile
+	//! both ways); 0 across stretches the copy over the patch's width.
 	f32 Along;
 	f32 Across;
 };
+
+SGroundLook inAtlas(ECityGroundRegion region, f32 along, f32 across)
+{
+	return {cityGroundRegion(region), ECT_GROUND, along, across};
+}
+
+SGroundLook inStreets(ECityStreet street, f32 along)
+{
+	const vector2df band = cityStreetBand(street);
+	return {rectf(0.f, band.X, 1.f, band.Y), ECT_STREETS, along, 0.f};
+}
 
 //! The scene turns the city's node by (270, 180, 0): a world point (x, y, z) lies at
 //! (-x, z, y) in the mesh. That turn is a rotation, so windings survive it.
@@ -59,16 +73,16 @@ SGroundLook groundLook(ECityGround kind)
 {
 	switch (kind)
 	{
-	case ECG_ASPHALT: return {ECR_ASPHALT, 320.f, 320.f};
-	case ECG_LANE: return {ECR_LANE, 320.f, 0.f};
-	case ECG_CROSSING: return {ECR_CROSSING, 320.f, 0.f};
-	case ECG_TRACK: return {ECR_TRACK, 200.f, 0.f};
-	case ECG_PAVEMENT: return {ECR_PAVEMENT, 150.f, 0.f};
-	case ECG_SQUARE: return {ECR_SQUARE, 256.f, 256.f};
-	case ECG_PLATFORM: return {ECR_PLATFORM, 200.f, 0.f};
-	case ECG_LAWN: return {ECR_LAWN, 256.f, 256.f};
-	case ECG_PATH: return {ECR_PATH, 200.f, 200.f};
-	default: return {ECR_ASPHALT, 0.f, 0.f};
+	case ECG_ASPHALT: return inAtlas(ECR_ASPHALT, 320.f, 320.f);
+	case ECG_LANE: return inStreets(ECST_LANE, 320.f);
+	case ECG_CROSSING: return inAtlas(ECR_CROSSING, 320.f, 0.f);
+	case ECG_TRACK: return inStreets(ECST_TRACK, 200.f);
+	case ECG_PAVEMENT: return inStreets(ECST_PAVEMENT, 150.f);
+	case ECG_SQUARE: return inAtlas(ECR_SQUARE, 256.f, 256.f);
+	case ECG_PLATFORM: return inStreets(ECST_PLATFORM, 200.f);
+	case ECG_LAWN: return inAtlas(ECR_LAWN, 256.f, 256.f);
+	case ECG_PATH: return inAtlas(ECR_PATH, 200.f, 200.f);
+	default: return inAtlas(ECR_ASPHALT, 0.f, 0.f);
 	}
 }
 }
@@ -83,8 +97,8 @@ u32 CCityMeshBuilder::material(ECityTexture texture, u32 level, u32 triangles)
 			slot.Triangles += triangles;
 			return slot.Material;
 		}
-	static const char* const stems[] = {"facade", "roof", "ground"};
-	static const char* const files[] = {CityFacadeTexture, CityRoofTexture, CityGroundTexture};
+	static const char* const stems[] = {"facade", "roof", "ground", "streets"};
+	static const char* const files[] = {CityFacadeTexture, CityRoofTexture, CityGroundTexture, CityStreetTexture};
 	SMeshMaterial m;
 	m.Name = std::string(stems[texture]) + "_" + std::to_string(level) + "_" + std::to_string(Slots.size());
 	m.TextureFile = files[texture];
@@ -171,7 +185,7 @@ void CCityMeshBuilder::addGround()
 void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 {
 	const SGroundLook look = groundLook(patch.Kind);
-	const rectf region = cityGroundRegion(look.Region);
+	const rectf& region = look.Region;
 	const vector3df up(0.f, 1.f, 0.f);
 	// Work in (along, across) and map back to the plan's (u, v).
 	const bool alongV = patch.AlongV;
@@ -187,7 +201,7 @@ void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 		// Never seen: one quad keeps the floor whole.
 		const vector3df p[4] = {world(plan(a0, c0), 0.f), world(plan(a1, c0), 0.f), world(plan(a1, c1), 0.f), world(plan(a0, c1), 0.f)};
 		const vector2df uv[4] = {region.UpperLeftCorner, region.UpperLeftCorner, region.UpperLeftCorner, region.UpperLeftCorner};
-		quad(p, uv, up, ECT_GROUND, 100);
+		quad(p, uv, up, look.Texture, 100);
 		return;
 	}
 	// Kinds that tile both ways keep to one grid over the whole city, so neighbouring
@@ -196,11 +210,13 @@ void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 	const f32 alongStart = grid ? std::floor(a0 / look.Along) * look.Along : a0;
 	const f32 acrossStep = grid ? look.Across : c1 - c0;
 	const f32 acrossStart = grid ? std::floor(c0 / look.Across) * look.Across : c0;
+	// A street's band repeats along U, so its whole run is one quad.
+	const f32 alongStep = look.Texture == ECT_STREETS ? a1 - a0 : look.Along;
 	const f32 w = region.getWidth(), h = region.getHeight();
-	for (f32 along = alongStart; along < a1 - 0.01f; along += look.Along)
+	for (f32 along = alongStart; along < a1 - 0.01f; along += alongStep)
 		for (f32 across = acrossStart; across < c1 - 0.01f; across += acrossStep)
 		{
-			const f32 s0 = std::max(along, a0), s1 = std::min(along + look.Along, a1);
+			const f32 s0 = std::max(along, a0), s1 = std::min(along + alongStep, a1);
 			const f32 t0 = std::max(across, c0), t1 = std::min(across + acrossStep, c1);
 			f32 y0 = (t0 - across) / acrossStep, y1 = (t1 - across) / acrossStep;
 			if (patch.KerbHigh)
@@ -213,7 +229,7 @@ void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 			const vector2df o = region.UpperLeftCorner;
 			const vector2df uv[4] = {o + vector2df(x0 * w, y0 * h), o + vector2df(x1 * w, y0 * h),
 				o + vector2df(x1 * w, y1 * h), o + vector2df(x0 * w, y1 * h)};
-			quad(p, uv, up, ECT_GROUND, 100);
+			quad(p, uv, up, look.Texture, 100);
 		}
 }
 

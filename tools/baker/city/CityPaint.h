@@ -133,8 +133,9 @@ void glass(cairo_t* cr, f64 x, f64 y, f64 w, f64 h, bool curtain);
 //! Sandstone blocks.
 void ashlar(cairo_t* cr, f64 w, f64 h);
 
-//! The three textures; the callers destroy the surfaces.
+//! The four textures; the callers destroy the surfaces.
 cairo_surface_t* paintFacades();
 cairo_surface_t* paintRoofs();
 cairo_surface_t* paintGround();
+cairo_surface_t* paintStreets();
 }

@@ -110,4 +110,5 @@ void bakeCityTextures(CBakery& bakery)
 	addSurface(bakery, CityFacadeTexture, paintFacades());
 	addSurface(bakery, CityRoofTexture, paintRoofs());
 	addSurface(bakery, CityGroundTexture, paintGround());
+	addSurface(bakery, CityStreetTexture, paintStreets());
 }

@@ -4,12 +4,13 @@
 
 class CBakery;
 
-// The city's three textures and where things lie in them. All UV rectangles are in the
+// The city's four textures and where things lie in them. All UV rectangles are in the
 // engine's texture coordinates, (0, 0) at the image's top-left corner.
 
 const char* const CityFacadeTexture = "city_facades.png";
 const char* const CityRoofTexture = "city_roofs.png";
 const char* const CityGroundTexture = "city_ground.png";
+const char* const CityStreetTexture = "city_streets.png";
 
 //! One storey of one bay of a facade style. Upper cells are a storey tall, ground
 //! cells a ground floor tall; both a bay (128 units) wide.
@@ -38,16 +39,13 @@ enum ECitySpecialCell
 	ECS_CHIMNEY  //!< brick
 };
 
-//! Regions of the ground texture: the ground kinds, then the props' materials.
+//! Regions of the ground texture: the ground kinds that tile in patches, then the props'
+//! materials.
 enum ECityGroundRegion
 {
 	ECR_ASPHALT,
-	ECR_LANE,
 	ECR_CROSSING,
-	ECR_TRACK,
-	ECR_PAVEMENT,
 	ECR_SQUARE,
-	ECR_PLATFORM,
 	ECR_LAWN,
 	ECR_PATH,
 	ECR_BARK,
@@ -59,11 +57,24 @@ enum ECityGroundRegion
 	ECR_SIGNS         //!< quarters: lamp glass, stop sign, shelter glass, buffer stripes
 };
 
+//! Bands of the streets' texture: the ground kinds that run in long strips. Each band
+//! spans the texture's width and repeats along U, so a whole strip is one quad.
+enum ECityStreet
+{
+	ECST_LANE,
+	ECST_TRACK,
+	ECST_PAVEMENT,
+	ECST_PLATFORM
+};
+
 irr::core::rectf cityFacadeCell(irr::u32 style, ECityFacadeCell cell);
 irr::core::rectf citySpecialCell(ECitySpecialCell cell);
 irr::core::rectf cityGroundRegion(ECityGroundRegion region);
 //! A quarter of a region: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
 irr::core::rectf cityGroundQuarter(ECityGroundRegion region, irr::u32 quarter);
+
+//! V range of a street's band; its pattern repeats once along U.
+irr::core::vector2df cityStreetBand(ECityStreet street);
 
 //! The roof texture tiles along U every RoofTileLength units; each covering is a band
 //! of it, one RoofStripLength of slope tall.
@@ -73,5 +84,5 @@ const irr::f32 CityRoofStripLength = 128.f;
 irr::core::vector2df cityRoofBand(irr::u32 covering);
 const irr::u32 CityFlatRoofBand = 3;
 
-//! Paints the three textures and adds them to the bakery.
+//! Paints the four textures and adds them to the bakery.
 void bakeCityTextures(CBakery& bakery);

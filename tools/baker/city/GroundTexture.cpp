@@ -14,6 +14,13 @@ namespace
 {
 const u32 RegionSize = 256;
 
+//! How much wear a region gets, and the noise's seed.
+struct SWear
+{
+	f64 Amount;
+	u32 Seed;
+};
+
 void asphalt(cairo_t* cr)
 {
 	fillRect(cr, 0, 0, RegionSize, RegionSize, {0.27, 0.27, 0.28});
@@ -281,11 +288,7 @@ cairo_surface_t* citypaint::paintGround()
 		cairo_restore(cr);
 	};
 	inRegion(ECR_ASPHALT, [&] { asphalt(cr); });
-	inRegion(ECR_LANE, [&] { lane(cr); });
 	inRegion(ECR_CROSSING, [&] { zebra(cr); });
-	inRegion(ECR_TRACK, [&] { track(cr); });
-	inRegion(ECR_PAVEMENT, [&] { pavement(cr); });
-	inRegion(ECR_PLATFORM, [&] { platform(cr); });
 	inRegion(ECR_LAWN, [&] { lawn(cr); });
 	inRegion(ECR_PATH, [&] { gravel(cr); });
 	inRegion(ECR_BARK, [&] { bark(cr); });
@@ -298,10 +301,35 @@ cairo_surface_t* citypaint::paintGround()
 	cairo_destroy(cr);
 	eachPixel(surface, (ECR_SQUARE % 4) * RegionSize, (ECR_SQUARE / 4) * RegionSize, RegionSize, arcSetts);
 	// Wear and dirt; each region tiles on its own.
-	const f64 wear[] = {0.16, 0.14, 0.12, 0.10, 0.10, 0.10, 0.08, 0.18, 0.12, 0.15, 0.0, 0.0, 0.05, 0.08, 0.10, 0.0};
-	for (u32 r = 0; r < 16; ++r)
-		if (wear[r] > 0.0)
-			grain(surface, (r % 4) * RegionSize, (r / 4) * RegionSize, RegionSize, RegionSize, wear[r], 4, 200 + r, 5);
+	const SWear wear[] = {{0.16, 200}, {0.12, 202}, {0.10, 205}, {0.18, 207}, {0.12, 208}, {0.15, 209},
+		{0.0, 0}, {0.0, 0}, {0.05, 212}, {0.08, 213}, {0.10, 214}, {0.0, 0}};
+	for (u32 r = 0; r <= ECR_SIGNS; ++r)
+		if (wear[r].Amount > 0.0)
+			grain(surface, (r % 4) * RegionSize, (r / 4) * RegionSize, RegionSize, RegionSize, wear[r].Amount, 4, wear[r].Seed, 5);
+	return surface;
+}
+
+cairo_surface_t* citypaint::paintStreets()
+{
+	const u32 bands = ECST_PLATFORM + 1;
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RegionSize, bands * RegionSize);
+	cairo_t* cr = cairo_create(surface);
+	const auto inBand = [&](ECityStreet street, auto&& draw) {
+		cairo_save(cr);
+		cairo_rectangle(cr, 0, street * RegionSize, RegionSize, RegionSize);
+		cairo_clip(cr);
+		cairo_translate(cr, 0, street * RegionSize);
+		draw();
+		cairo_restore(cr);
+	};
+	inBand(ECST_LANE, [&] { lane(cr); });
+	inBand(ECST_TRACK, [&] { track(cr); });
+	inBand(ECST_PAVEMENT, [&] { pavement(cr); });
+	inBand(ECST_PLATFORM, [&] { platform(cr); });
+	cairo_destroy(cr);
+	const SWear wear[] = {{0.14, 201}, {0.10, 203}, {0.10, 204}, {0.08, 206}};
+	for (u32 b = 0; b < bands; ++b)
+		grain(surface, 0, b * RegionSize, RegionSize, RegionSize, wear[b].Amount, 4, wear[b].Seed, 5);
 	return surface;
 }
 
@@ -315,4 +343,10 @@ rectf cityGroundQuarter(ECityGroundRegion region, u32 quarter)
 	const u32 half = RegionSize / 2;
 	return pixelRect((region % 4) * RegionSize + (quarter % 2) * half, (region / 4) * RegionSize + (quarter / 2) * half,
 		half, half, AtlasSize, AtlasSize);
+}
+
+core::vector2df cityStreetBand(ECityStreet street)
+{
+	const rectf band = pixelRect(0, street * RegionSize, RegionSize, RegionSize, RegionSize, (ECST_PLATFORM + 1) * RegionSize);
+	return core::vector2df(band.UpperLeftCorner.Y, band.LowerRightCorner.Y);
 }
