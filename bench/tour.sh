@@ -55,11 +55,14 @@ phase()
 	echo "$name $start $EPOCHREALTIME" >>"$phases"
 	[ -z "${KESTROVA_BENCH_SHOTS:-}" ] || e2e_shot "$demo" "$name" >/dev/null
 }
+# Each phase's input goes through one xdotool that reads its steps from standard input:
+# a process started for every step would take a share of the two cores being measured.
+# The helpers below print those steps.
 hold()
 {
-	xdotool keydown "$1"
-	sleep "$2"
-	xdotool keyup "$1"
+	echo "keydown $1"
+	echo "sleep $2"
+	echo "keyup $1"
 }
 # The camera starts at yaw 270, looking towards -Z; the figure walks where it looks. At yaw 90 it looks
 # across the market square towards the start of the tram track, at 148 along the avenue towards the east
@@ -71,31 +74,35 @@ yaw_by()
 	local pixels=$(($1 * width / 75)) step
 	while ((pixels != 0)); do
 		step=$((pixels > 100 ? 100 : pixels < -100 ? -100 : pixels))
-		xdotool mousemove_relative -- "$step" 0
+		echo "mousemove_relative -- $step 0"
+		echo "sleep 0.05"
 		pixels=$((pixels - step))
-		sleep 0.05
 	done
 }
 walk()
 {
-	yaw_by -180
-	hold Up 2.2
-	yaw_by 58
-	hold Up 5
+	{
+		yaw_by -180
+		hold Up 2.2
+		yaw_by 58
+		hold Up 5
+	} | xdotool -
 }
 # Sixty small steps, a degree each to the right and a little downwards.
 turn()
 {
 	local i
 	for ((i = 0; i < 60; i++)); do
-		xdotool mousemove_relative -- $((width / 75)) -1
-		sleep 0.1
-	done
+		echo "mousemove_relative -- $((width / 75)) -1"
+		echo "sleep 0.1"
+	done | xdotool -
 }
 zoom()
 {
-	hold KP_Add 3
-	hold KP_Subtract 3
+	{
+		hold KP_Add 3
+		hold KP_Subtract 3
+	} | xdotool -
 }
 map()
 {
