@@ -43,7 +43,9 @@ void lamp(CShapeBuilder& b, const vector3df& centre, const vector3df& axis, f32 
 		profile.push_back(p * k);
 	const vector3df forward = vector3df(axis).normalize();
 	const FUvMap bowl = bodyRampMap(ERAMP_CHROME);
-	b.lathe(centre, axis, profile, 20, [=](const vector3df& pos, const vector3df& normal, const SShapeFace& face) {
+	// Small lamps need fewer sides to look round.
+	const u32 sides = radius > 20 ? 20 : 12;
+	b.lathe(centre, axis, profile, sides, [=](const vector3df& pos, const vector3df& normal, const SShapeFace& face) {
 		const vector3df offAxis = (face.Centre - centre) - forward * (face.Centre - centre).dotProduct(forward);
 		const bool front = face.Normal.dotProduct(forward) > 0.6f && offAxis.getLength() < 22.8f * k;
 		return front ? glassMap(pos, normal, face) : bowl(pos, normal, face);
@@ -71,17 +73,17 @@ std::vector<vector2df> fenderPath()
 		}
 	};
 	const f32 board = 56;
-	arc(FrontAxleX, 200, 30, 18);
+	arc(FrontAxleX, 200, 30, 12);
 	const vector2df frontEnd = path.back();
 	const vector2df frontDown(1.f / 2, -std::sqrt(3.f) / 2);
-	bezier(frontEnd, frontEnd + frontDown * ((frontEnd.Y - board) / -frontDown.Y), {-60, board}, 8);
+	bezier(frontEnd, frontEnd + frontDown * ((frontEnd.Y - board) / -frontDown.Y), {-60, board}, 6);
 	path.push_back({-60, board});
 	path.push_back({10, board});
 	const vector2df rearStart(RearAxleX + radius * std::cos(150 * core::DEGTORAD),
 		AxleY + radius * std::sin(150 * core::DEGTORAD));
 	const vector2df rearUp(1.f / 2, std::sqrt(3.f) / 2);
-	bezier({10, board}, rearStart - rearUp * ((rearStart.Y - board) / rearUp.Y), rearStart, 8);
-	arc(RearAxleX, 150, -20, 18);
+	bezier({10, board}, rearStart - rearUp * ((rearStart.Y - board) / rearUp.Y), rearStart, 6);
+	arc(RearAxleX, 150, -20, 12);
 	return path;
 }
 
