@@ -124,9 +124,7 @@ void pantograph(CShapeBuilder& b)
 	const FUvMap insulator = rampOf(ERAMP_INSULATOR);
 	for (f32 x : {-3.5f, 3.5f})
 		for (f32 y : {-2.5f, 2.5f})
-			b.lathe({x, y, RoofTop - 0.2f}, {0, 0, 1},
-				{{0, 0}, {0.5f, 0}, {0.5f, 0.3f}, {0.35f, 0.45f}, {0.5f, 0.6f}, {0.35f, 0.75f}, {0.5f, 0.9f}, {0, 1.0f}}, 8,
-				insulator);
+			b.lathe({x, y, RoofTop - 0.2f}, {0, 0, 1}, {{0, 0}, {0.5f, 0}, {0.4f, 0.5f}, {0.5f, 0.9f}, {0, 1.0f}}, 8, insulator);
 	b.box({-4.5f, -3.2f, RoofTop + 0.8f}, {4.5f, 3.2f, RoofTop + 1.3f}, metal);
 
 	const vector3df hinge(3.5f, 0, RoofTop + 1.6f), knee(-7, 0, RoofTop + 7.6f), head(1.5f, 0, RoofTop + 13.6f);
@@ -153,9 +151,9 @@ void bogie(CShapeBuilder& b, f32 middle)
 	{
 		for (f32 side : {-1.f, 1.f})
 		{
+			// Mostly hidden by the skirts: twelve sides, one of them at the very bottom on the rail.
 			b.lathe({axle, side * GaugeHalf - 0.4f, AxleZ}, {0, 1, 0},
-				{{0, 0}, {WheelRadius - 0.5f, 0}, {WheelRadius, 0.15f}, {WheelRadius, 0.8f}, {1, 0.8f}, {0, 0.8f}}, 16,
-				steel);
+				{{0, 0}, {WheelRadius - 0.5f, 0}, {WheelRadius, 0.15f}, {WheelRadius, 0.8f}, {0, 0.8f}}, 12, steel);
 			b.box({axle - 1.1f, side * 6.9f - 0.7f, -0.2f}, {axle + 1.1f, side * 6.9f + 0.7f, 1.5f}, metal);
 		}
 		b.rod({axle, -6.3f, AxleZ}, {axle, 6.3f, AxleZ}, 0.45f, metal);
