@@ -1,0 +1,149 @@
+// Frame costs at fixed views of the benchmark tour: builds the demo's own scene in an OpenGL window of
+// 800 x 600, stills its animators, and for each view prints the time a frame takes and the part of it the
+// main thread spends handing the scene to the driver. Given a second city mesh, it draws the two cities
+// in turn, a few frames at a time, so that the machine's drift falls on both alike, and prints their ratio.
+// Usage: kestrova_views ARCHIVE [CITY_B.3ds] [ROUNDS]
+#include "CCityDemoProbe.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace irr;
+using core::vector3df;
+
+namespace
+{
+struct SView
+{
+	const char* Name;
+	vector3df Figure;
+	vector3df Camera;
+	vector3df Target;
+};
+
+// Where the tour's phases put the figure and the camera, read from the program during a tour.
+const SView Views[] = {
+	{"stand", {-676.f, 15.f, 16.f}, {-676.f, 193.6f, 164.2f}, {-676.f, 65.f, 11.f}},
+	{"walk", {-657.6f, 15.f, 597.2f}, {-657.6f, 193.6f, 439.f}, {-657.6f, 65.f, 592.2f}},
+	{"turn start", {-508.6f, 15.f, 690.2f}, {-638.4f, 193.6f, 603.9f}, {-508.6f, 65.f, 685.2f}},
+	{"turn middle", {-508.6f, 15.f, 690.2f}, {-668.5f, 184.f, 668.9f}, {-508.6f, 65.f, 685.2f}},
+	{"zoomed in", {-508.6f, 15.f, 690.2f}, {-524.2f, 75.8f, 691.6f}, {-508.6f, 65.f, 685.2f}},
+	{"turn end", {-508.6f, 15.f, 690.2f}, {-664.2f, 173.2f, 749.1f}, {-508.6f, 65.f, 685.2f}},
+};
+// Where the tram is in those phases, a quarter of its run from the start of the track.
+const vector3df TramAt(1951.f, 15.f, 2416.f);
+const u32 FramesPerTurn = 10;
+
+f64 nowMs()
+{
+	return std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+struct SCost
+{
+	f64 Frame = 0;
+	f64 Handing = 0;
+};
+
+void drawFrames(IrrlichtDevice* device, u32 frames, SCost* cost)
+{
+	video::IVideoDriver* driver = device->getVideoDriver();
+	for (u32 f = 0; f < frames && device->run(); ++f)
+	{
+		const f64 start = nowMs();
+		driver->beginScene(true, true, video::SColor(255, 255, 255, 255));
+		device->getSceneManager()->drawAll();
+		const f64 handed = nowMs();
+		driver->endScene();
+		if (cost)
+		{
+			cost->Frame += nowMs() - start;
+			cost->Handing += handed - start;
+		}
+	}
+}
+}
+
+int main(int argc, char** argv)
+{
+	if (argc < 2 || argc > 4)
+	{
+		std::fprintf(stderr, "usage: %s ARCHIVE [CITY_B.3ds] [ROUNDS]\n", argv[0]);
+		return 2;
+	}
+	const u32 rounds = argc == 4 ? u32(std::max(1, std::atoi(argv[3]))) : 10;
+	IrrlichtDevice* device = createDevice(video::EDT_OPENGL, core::dimension2du(800, 600), 32, false, true, false, 0);
+	if (!device)
+		return 1;
+	device->getLogger()->setLogLevel(ELL_WARNING);
+	if (!device->getFileSystem()->addFileArchive(argv[1], true, true, io::EFAT_ZIP))
+	{
+		device->drop();
+		return 1;
+	}
+	scene::ISceneManager* smgr = device->getSceneManager();
+	s32 status = 0;
+	{
+		CCityDemo demo(SLaunchSettings{});
+		CCityDemoProbe probe(demo);
+		probe.device() = device;
+		probe.createScene();
+		scene::ISceneNode* cities[2] = {probe.cityNode(), nullptr};
+		scene::IAnimatedMeshSceneNode* walker = probe.walkerNode();
+		scene::ICameraSceneNode* camera = probe.camera();
+		if (argc >= 3 && cities[0])
+		{
+			scene::IAnimatedMesh* other = smgr->getMesh(argv[2]);
+			if (other)
+			{
+				cities[1] = smgr->addOctreeSceneNode(other->getMesh(0), 0, -1, 512);
+				cities[1]->setRotation(cities[0]->getRotation());
+				for (u32 i = 0; i < cities[1]->getMaterialCount(); ++i)
+					cities[1]->getMaterial(i).Lighting = false;
+			}
+		}
+		if (!cities[0] || !walker || !camera || (argc >= 3 && !cities[1]))
+			status = 1;
+		else
+		{
+			// The views are fixed: nothing may walk, orbit or drive off.
+			walker->removeAnimators();
+			camera->removeAnimators();
+			if (scene::ISceneNode* tram = probe.tramNode())
+			{
+				tram->removeAnimators();
+				tram->setPosition(TramAt);
+			}
+			std::printf("%-12s %10s %10s", "view", "frame ms", "handing ms");
+			if (cities[1])
+				std::printf(" %10s %10s %6s", "B frame", "B handing", "B/A");
+			std::printf("\n");
+			for (const SView& view : Views)
+			{
+				walker->setPosition(view.Figure);
+				camera->setPosition(view.Camera);
+				camera->setTarget(view.Target);
+				SCost cost[2];
+				for (u32 r = 0; r < rounds; ++r)
+					for (u32 c = 0; c < 2 && cities[c]; ++c)
+					{
+						cities[c]->setVisible(true);
+						if (cities[1 - c])
+							cities[1 - c]->setVisible(false);
+						drawFrames(device, 3, nullptr);
+						drawFrames(device, FramesPerTurn, &cost[c]);
+					}
+				const f64 n = rounds * FramesPerTurn;
+				std::printf("%-12s %10.2f %10.2f", view.Name, cost[0].Frame / n, cost[0].Handing / n);
+				if (cities[1])
+					std::printf(" %10.2f %10.2f %6.3f", cost[1].Frame / n, cost[1].Handing / n, cost[1].Frame / cost[0].Frame);
+				std::printf("\n");
+			}
+		}
+		probe.device() = nullptr;
+	}
+	device->drop();
+	return status;
+}
