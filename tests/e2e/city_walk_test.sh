@@ -38,12 +38,7 @@ hold_key()
 	sleep 0.3
 }
 
-e2e_launch
-menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
-e2e_click "$menu" 240 235
-demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
-e2e_focus "$demo"
-e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 15
+e2e_start_demo 15
 sleep 1
 caption=$(e2e_caption "$demo")
 e2e_note "caption: $caption"

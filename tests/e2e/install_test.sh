@@ -25,12 +25,7 @@ program=$(find "$prefix" -type f -name kestrova ! -path "$prefix/bin/*")
 mkdir -p "$E2E_SHOTS/elsewhere"
 ln -sf "$launcher" "$E2E_SHOTS/elsewhere/kestrova"
 KESTROVA_BIN="$E2E_SHOTS/elsewhere"
-e2e_launch
-menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
-e2e_click "$menu" 240 235
-demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
-e2e_focus "$demo"
-e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 20
+e2e_start_demo 20
 grep -q "Loaded texture: menu.jpg" "$E2E_LOG" || e2e_fail "the installed program did not find its archive"
 e2e_key Escape
 e2e_expect_exit 0 10

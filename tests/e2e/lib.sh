@@ -135,6 +135,19 @@ e2e_focus()
 	xdotool windowfocus --sync "$1"
 }
 
+# Starts the program, clicks "Starten" and waits up to SECONDS (default 15) for the demo window's
+# frame-rate caption; sets demo to that window.
+e2e_start_demo()
+{
+	local timeout=${1:-15} menu
+	e2e_launch
+	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
+	e2e_click "$menu" 240 235
+	demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
+	e2e_focus "$demo"
+	e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" "$timeout"
+}
+
 # Clicks the left button at X, Y inside window ID.
 e2e_click()
 {

@@ -27,19 +27,27 @@ def list_cases(source):
     return cases
 
 
+def damaged(data, damage, case):
+    """The bytes after one kind of damage: emptied, cut in half, or random bytes of the same length."""
+    if damage == "empty":
+        return b""
+    if damage == "half":
+        return data[: len(data) // 2]
+    if damage == "random":
+        return seeded_bytes(case, len(data))
+    sys.exit("unknown damage: " + damage)
+
+
+# The whole archive's damages in terms of a file's.
+ARCHIVE_AS_FILE = {"empty": "empty", "truncated": "half", "notzip": "random"}
+
+
 def damage_archive(source, out, damage, case):
-    data = open(source, "rb").read()
     if damage == "missing":
         return
-    if damage == "empty":
-        data = b""
-    elif damage == "truncated":
-        data = data[: len(data) // 2]
-    elif damage == "notzip":
-        data = seeded_bytes(case, len(data))
-    else:
+    if damage not in ARCHIVE_AS_FILE:
         sys.exit("unknown archive damage: " + damage)
-    open(out, "wb").write(data)
+    open(out, "wb").write(damaged(open(source, "rb").read(), ARCHIVE_AS_FILE[damage], case))
 
 
 def damage_file(source, out, name, damage, case):
@@ -51,14 +59,7 @@ def damage_file(source, out, name, damage, case):
             if info.filename == name:
                 if damage == "missing":
                     continue
-                if damage == "empty":
-                    data = b""
-                elif damage == "half":
-                    data = data[: len(data) // 2]
-                elif damage == "random":
-                    data = seeded_bytes(case, len(data))
-                else:
-                    sys.exit("unknown file damage: " + damage)
+                data = damaged(data, damage, case)
             dst.writestr(info, data, zipfile.ZIP_DEFLATED)
 
 

@@ -19,6 +19,14 @@ struct SEntry
 	std::vector<unsigned char> Bytes;
 };
 
+//! Some bytes, and whether a structural check should find them whole.
+struct SWholeCase
+{
+	const char* What;
+	std::vector<unsigned char> Bytes;
+	bool Whole;
+};
+
 class CheckedArchiveTest : public ::testing::Test
 {
 protected:
@@ -175,12 +183,7 @@ TEST_F(CheckedArchiveTest, JpegWalkEndsAtTheEndMarkerInsideTheData)
 	longSegment[4] = 0xFF; // the first segment's length now runs past the end marker and the end
 	std::vector<unsigned char> trailing = Photo;
 	trailing.insert(trailing.end(), {0x12, 0x34});
-	const struct
-	{
-		const char* What;
-		std::vector<unsigned char> Bytes;
-		bool Whole;
-	} cases[] = {
+	const SWholeCase cases[] = {
 		{"whole", Photo, true},
 		{"bytes after the end marker", trailing, true},
 		{"not a JPEG", Picture, true},
@@ -199,12 +202,7 @@ TEST_F(CheckedArchiveTest, MainChunkOfA3dsFileLiesInsideTheFile)
 {
 	std::vector<unsigned char> longer = Scene;
 	longer.resize(longer.size() + 10);
-	const struct
-	{
-		const char* What;
-		std::vector<unsigned char> Bytes;
-		bool Whole;
-	} cases[] = {
+	const SWholeCase cases[] = {
 		{"whole", Scene, true},
 		{"bytes after the main chunk", longer, true},
 		{"not a 3DS file", Picture, true},

@@ -21,6 +21,35 @@ struct SWear
 	u32 Seed;
 };
 
+//! Paints one RegionSize square whose top-left pixel is (x, y): clipped to it, with the origin there.
+template <typename F>
+void inSquare(cairo_t* cr, u32 x, u32 y, F draw)
+{
+	cairo_save(cr);
+	cairo_rectangle(cr, x, y, RegionSize, RegionSize);
+	cairo_clip(cr);
+	cairo_translate(cr, x, y);
+	draw();
+	cairo_restore(cr);
+}
+
+//! Wear and dirt on one square; the noise tiles, so the square keeps tiling.
+void wearSquare(cairo_surface_t* surface, u32 x, u32 y, const SWear& wear)
+{
+	if (wear.Amount > 0.0)
+		grain(surface, x, y, RegionSize, RegionSize, wear.Amount, 4, wear.Seed, 5);
+}
+
+u32 regionX(ECityGroundRegion region)
+{
+	return (region % 4) * RegionSize;
+}
+
+u32 regionY(ECityGroundRegion region)
+{
+	return (region / 4) * RegionSize;
+}
+
 void asphalt(cairo_t* cr)
 {
 	fillRect(cr, 0, 0, RegionSize, RegionSize, {0.27, 0.27, 0.28});
@@ -278,15 +307,7 @@ cairo_surface_t* citypaint::paintGround()
 {
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, AtlasSize, AtlasSize);
 	cairo_t* cr = cairo_create(surface);
-	const auto inRegion = [&](ECityGroundRegion region, auto&& draw) {
-		const u32 x = (region % 4) * RegionSize, y = (region / 4) * RegionSize;
-		cairo_save(cr);
-		cairo_rectangle(cr, x, y, RegionSize, RegionSize);
-		cairo_clip(cr);
-		cairo_translate(cr, x, y);
-		draw();
-		cairo_restore(cr);
-	};
+	const auto inRegion = [&](ECityGroundRegion region, auto&& draw) { inSquare(cr, regionX(region), regionY(region), draw); };
 	inRegion(ECR_ASPHALT, [&] { asphalt(cr); });
 	inRegion(ECR_CROSSING, [&] { zebra(cr); });
 	inRegion(ECR_LAWN, [&] { lawn(cr); });
@@ -299,13 +320,11 @@ cairo_surface_t* citypaint::paintGround()
 	inRegion(ECR_WATER, [&] { water(cr); });
 	inRegion(ECR_SIGNS, [&] { signs(cr); });
 	cairo_destroy(cr);
-	eachPixel(surface, (ECR_SQUARE % 4) * RegionSize, (ECR_SQUARE / 4) * RegionSize, RegionSize, arcSetts);
-	// Wear and dirt; each region tiles on its own.
+	eachPixel(surface, regionX(ECR_SQUARE), regionY(ECR_SQUARE), RegionSize, arcSetts);
 	const SWear wear[] = {{0.16, 200}, {0.12, 202}, {0.10, 205}, {0.18, 207}, {0.12, 208}, {0.15, 209},
 		{0.0, 0}, {0.0, 0}, {0.05, 212}, {0.08, 213}, {0.10, 214}, {0.0, 0}};
 	for (u32 r = 0; r <= ECR_SIGNS; ++r)
-		if (wear[r].Amount > 0.0)
-			grain(surface, (r % 4) * RegionSize, (r / 4) * RegionSize, RegionSize, RegionSize, wear[r].Amount, 4, wear[r].Seed, 5);
+		wearSquare(surface, regionX(ECityGroundRegion(r)), regionY(ECityGroundRegion(r)), wear[r]);
 	return surface;
 }
 
@@ -314,14 +333,7 @@ cairo_surface_t* citypaint::paintStreets()
 	const u32 bands = ECST_PLATFORM + 1;
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RegionSize, bands * RegionSize);
 	cairo_t* cr = cairo_create(surface);
-	const auto inBand = [&](ECityStreet street, auto&& draw) {
-		cairo_save(cr);
-		cairo_rectangle(cr, 0, street * RegionSize, RegionSize, RegionSize);
-		cairo_clip(cr);
-		cairo_translate(cr, 0, street * RegionSize);
-		draw();
-		cairo_restore(cr);
-	};
+	const auto inBand = [&](ECityStreet street, auto&& draw) { inSquare(cr, 0, street * RegionSize, draw); };
 	inBand(ECST_LANE, [&] { lane(cr); });
 	inBand(ECST_TRACK, [&] { track(cr); });
 	inBand(ECST_PAVEMENT, [&] { pavement(cr); });
@@ -329,20 +341,19 @@ cairo_surface_t* citypaint::paintStreets()
 	cairo_destroy(cr);
 	const SWear wear[] = {{0.14, 201}, {0.10, 203}, {0.10, 204}, {0.08, 206}};
 	for (u32 b = 0; b < bands; ++b)
-		grain(surface, 0, b * RegionSize, RegionSize, RegionSize, wear[b].Amount, 4, wear[b].Seed, 5);
+		wearSquare(surface, 0, b * RegionSize, wear[b]);
 	return surface;
 }
 
 rectf cityGroundRegion(ECityGroundRegion region)
 {
-	return pixelRect((region % 4) * RegionSize, (region / 4) * RegionSize, RegionSize, RegionSize, AtlasSize, AtlasSize);
+	return pixelRect(regionX(region), regionY(region), RegionSize, RegionSize, AtlasSize, AtlasSize);
 }
 
 rectf cityGroundQuarter(ECityGroundRegion region, u32 quarter)
 {
 	const u32 half = RegionSize / 2;
-	return pixelRect((region % 4) * RegionSize + (quarter % 2) * half, (region / 4) * RegionSize + (quarter / 2) * half,
-		half, half, AtlasSize, AtlasSize);
+	return pixelRect(regionX(region) + (quarter % 2) * half, regionY(region) + (quarter / 2) * half, half, half, AtlasSize, AtlasSize);
 }
 
 core::vector2df cityStreetBand(ECityStreet street)
