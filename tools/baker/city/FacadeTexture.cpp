@@ -430,28 +430,20 @@ cairo_surface_t* citypaint::paintFacades()
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, AtlasSize, AtlasSize);
 	cairo_t* cr = cairo_create(surface);
 	fillRect(cr, 0, 0, AtlasSize, AtlasSize, {0.5, 0.5, 0.5});
-	const auto inCell = [&](u32 x, u32 y, u32 w, u32 h, auto&& draw) {
-		cairo_save(cr);
-		cairo_rectangle(cr, x, y, w, h);
-		cairo_clip(cr);
-		cairo_translate(cr, x, y);
-		draw();
-		cairo_restore(cr);
-	};
 	for (u32 s = 0; s < CityFacadeStyles; ++s)
 	{
 		for (u32 c = 0; c < 4; ++c)
 		{
 			const rectf uv = cityFacadeCell(s, ECityFacadeCell(c));
-			inCell(u32(uv.UpperLeftCorner.X * AtlasSize), u32(uv.UpperLeftCorner.Y * AtlasSize), CellWidth, UpperHeight,
+			inRect(cr, u32(uv.UpperLeftCorner.X * AtlasSize), u32(uv.UpperLeftCorner.Y * AtlasSize), CellWidth, UpperHeight,
 				[&] { upperCell(cr, Styles[s], ECityFacadeCell(c), s + c); });
 			const rectf ground = cityFacadeCell(s, ECityFacadeCell(c + 4));
-			inCell(u32(ground.UpperLeftCorner.X * AtlasSize), u32(ground.UpperLeftCorner.Y * AtlasSize), CellWidth, GroundHeight,
+			inRect(cr, u32(ground.UpperLeftCorner.X * AtlasSize), u32(ground.UpperLeftCorner.Y * AtlasSize), CellWidth, GroundHeight,
 				[&] { groundCell(cr, Styles[s], ECityFacadeCell(c + 4)); });
 		}
 	}
 	for (u32 c = 0; c <= ECS_CHIMNEY; ++c)
-		inCell(c * CellWidth, SpecialTop, CellWidth, GroundHeight, [&] { specialCell(cr, ECitySpecialCell(c)); });
+		inRect(cr, c * CellWidth, SpecialTop, CellWidth, GroundHeight, [&] { specialCell(cr, ECitySpecialCell(c)); });
 	cairo_destroy(cr);
 	// Weathering: plaster and stone are never quite even.
 	grain(surface, 0, 0, AtlasSize, AtlasSize, 0.07, 32, 11, 4);

@@ -21,18 +21,6 @@ struct SWear
 	u32 Seed;
 };
 
-//! Paints one RegionSize square whose top-left pixel is (x, y): clipped to it, with the origin there.
-template <typename F>
-void inSquare(cairo_t* cr, u32 x, u32 y, F draw)
-{
-	cairo_save(cr);
-	cairo_rectangle(cr, x, y, RegionSize, RegionSize);
-	cairo_clip(cr);
-	cairo_translate(cr, x, y);
-	draw();
-	cairo_restore(cr);
-}
-
 //! Wear and dirt on one square; the noise tiles, so the square keeps tiling.
 void wearSquare(cairo_surface_t* surface, u32 x, u32 y, const SWear& wear)
 {
@@ -307,7 +295,7 @@ cairo_surface_t* citypaint::paintGround()
 {
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, AtlasSize, AtlasSize);
 	cairo_t* cr = cairo_create(surface);
-	const auto inRegion = [&](ECityGroundRegion region, auto&& draw) { inSquare(cr, regionX(region), regionY(region), draw); };
+	const auto inRegion = [&](ECityGroundRegion region, auto&& draw) { inRect(cr, regionX(region), regionY(region), RegionSize, RegionSize, draw); };
 	inRegion(ECR_ASPHALT, [&] { asphalt(cr); });
 	inRegion(ECR_CROSSING, [&] { zebra(cr); });
 	inRegion(ECR_LAWN, [&] { lawn(cr); });
@@ -333,7 +321,7 @@ cairo_surface_t* citypaint::paintStreets()
 	const u32 bands = ECST_PLATFORM + 1;
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RegionSize, bands * RegionSize);
 	cairo_t* cr = cairo_create(surface);
-	const auto inBand = [&](ECityStreet street, auto&& draw) { inSquare(cr, 0, street * RegionSize, draw); };
+	const auto inBand = [&](ECityStreet street, auto&& draw) { inRect(cr, 0, street * RegionSize, RegionSize, RegionSize, draw); };
 	inBand(ECST_LANE, [&] { lane(cr); });
 	inBand(ECST_TRACK, [&] { track(cr); });
 	inBand(ECST_PAVEMENT, [&] { pavement(cr); });
