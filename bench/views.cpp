@@ -2,13 +2,17 @@
 // 800 x 600, stills its animators, and for each view prints the time a frame takes and the part of it the
 // main thread spends handing the scene to the driver. Given a second city mesh, it draws the two cities
 // in turn, a few frames at a time, so that the machine's drift falls on both alike, and prints their ratio.
-// Usage: kestrova_views ARCHIVE [CITY_B.3ds] [ROUNDS]
+// Given --floor instead, the second scene is the least any baked city can cost: the street surface alone,
+// without houses, props, car or tram, under the same sky, figure and camera.
+// Usage: kestrova_views ARCHIVE [CITY_B.3ds | --floor] [ROUNDS]
+#include "CCar.h"
 #include "CCityDemoProbe.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 using namespace irr;
 using core::vector3df;
@@ -47,6 +51,22 @@ struct SCost
 	f64 Handing = 0;
 };
 
+// The city's mesh buffers that lie flat on the ground: the streets, squares and lawns.
+scene::SMesh* streetSurface(scene::IMesh* city)
+{
+	scene::SMesh* flat = new scene::SMesh;
+	for (u32 i = 0; i < city->getMeshBufferCount(); ++i)
+	{
+		scene::IMeshBuffer* buffer = city->getMeshBuffer(i);
+		// The mesh's Z is the world's height.
+		const core::aabbox3df& box = buffer->getBoundingBox();
+		if (box.MaxEdge.Z - box.MinEdge.Z < 0.5f)
+			flat->addMeshBuffer(buffer);
+	}
+	flat->recalculateBoundingBox();
+	return flat;
+}
+
 void drawFrames(IrrlichtDevice* device, u32 frames, SCost* cost)
 {
 	video::IVideoDriver* driver = device->getVideoDriver();
@@ -70,7 +90,7 @@ int main(int argc, char** argv)
 {
 	if (argc < 2 || argc > 4)
 	{
-		std::fprintf(stderr, "usage: %s ARCHIVE [CITY_B.3ds] [ROUNDS]\n", argv[0]);
+		std::fprintf(stderr, "usage: %s ARCHIVE [CITY_B.3ds | --floor] [ROUNDS]\n", argv[0]);
 		return 2;
 	}
 	const u32 rounds = argc == 4 ? u32(std::max(1, std::atoi(argv[3]))) : 10;
@@ -93,16 +113,25 @@ int main(int argc, char** argv)
 		scene::ISceneNode* cities[2] = {probe.cityNode(), nullptr};
 		scene::IAnimatedMeshSceneNode* walker = probe.walkerNode();
 		scene::ICameraSceneNode* camera = probe.camera();
+		const bool floor = argc >= 3 && std::strcmp(argv[2], "--floor") == 0;
+		// What the second scene leaves out besides the city.
+		scene::ISceneNode* vehicles[2] = {probe.tramNode(), probe.car() ? probe.car()->getBody() : nullptr};
 		if (argc >= 3 && cities[0])
 		{
-			scene::IAnimatedMesh* other = smgr->getMesh(argv[2]);
+			scene::IMesh* other = nullptr;
+			if (floor)
+				other = streetSurface(probe.cityMesh()->getMesh(0));
+			else if (scene::IAnimatedMesh* mesh = smgr->getMesh(argv[2]))
+				other = mesh->getMesh(0);
 			if (other)
 			{
-				cities[1] = smgr->addOctreeSceneNode(other->getMesh(0), 0, -1, 512);
+				cities[1] = smgr->addOctreeSceneNode(other, 0, -1, 512);
 				cities[1]->setRotation(cities[0]->getRotation());
 				for (u32 i = 0; i < cities[1]->getMaterialCount(); ++i)
 					cities[1]->getMaterial(i).Lighting = false;
 			}
+			if (floor && other)
+				other->drop();
 		}
 		if (!cities[0] || !walker || !camera || (argc >= 3 && !cities[1]))
 			status = 1;
@@ -132,6 +161,9 @@ int main(int argc, char** argv)
 						cities[c]->setVisible(true);
 						if (cities[1 - c])
 							cities[1 - c]->setVisible(false);
+						for (scene::ISceneNode* vehicle : vehicles)
+							if (floor && vehicle)
+								vehicle->setVisible(c == 0);
 						drawFrames(device, 3, nullptr);
 						drawFrames(device, FramesPerTurn, &cost[c]);
 					}
