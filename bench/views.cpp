@@ -51,7 +51,8 @@ struct SCost
 	f64 Handing = 0;
 };
 
-// The city's mesh buffers that lie flat on the ground: the streets, squares and lawns.
+// The city's mesh buffers that lie flat on the ground: the streets, squares and lawns. The caller drops
+// the mesh it returns (the buffers stay the city's, grabbed by the mesh).
 scene::SMesh* streetSurface(scene::IMesh* city)
 {
 	scene::SMesh* flat = new scene::SMesh;
