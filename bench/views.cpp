@@ -115,8 +115,13 @@ int main(int argc, char** argv)
 		scene::IAnimatedMeshSceneNode* walker = probe.walkerNode();
 		scene::ICameraSceneNode* camera = probe.camera();
 		const bool floor = argc >= 3 && std::strcmp(argv[2], "--floor") == 0;
-		// What the second scene leaves out besides the city.
-		scene::ISceneNode* vehicles[2] = {probe.tramNode(), probe.car() ? probe.car()->getBody() : nullptr};
+		// What the floor leaves out besides the city.
+		scene::ISceneNode* vehicles[2] = {};
+		if (floor)
+		{
+			vehicles[0] = probe.tramNode();
+			vehicles[1] = probe.car() ? probe.car()->getBody() : nullptr;
+		}
 		if (argc >= 3 && cities[0])
 		{
 			scene::IMesh* other = nullptr;
@@ -163,7 +168,7 @@ int main(int argc, char** argv)
 						if (cities[1 - c])
 							cities[1 - c]->setVisible(false);
 						for (scene::ISceneNode* vehicle : vehicles)
-							if (floor && vehicle)
+							if (vehicle)
 								vehicle->setVisible(c == 0);
 						drawFrames(device, 3, nullptr);
 						drawFrames(device, FramesPerTurn, &cost[c]);

@@ -13,6 +13,8 @@ using core::rectf;
 namespace
 {
 const u32 RegionSize = 256;
+//! The streets' texture holds one band a street kind, each a region tall.
+const u32 StreetBands = ECST_PLATFORM + 1;
 
 //! How much wear a region gets, and the noise's seed.
 struct SWear
@@ -318,8 +320,7 @@ cairo_surface_t* citypaint::paintGround()
 
 cairo_surface_t* citypaint::paintStreets()
 {
-	const u32 bands = ECST_PLATFORM + 1;
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RegionSize, bands * RegionSize);
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RegionSize, StreetBands * RegionSize);
 	cairo_t* cr = cairo_create(surface);
 	const auto inBand = [&](ECityStreet street, auto&& draw) { inRect(cr, 0, street * RegionSize, RegionSize, RegionSize, draw); };
 	inBand(ECST_LANE, [&] { lane(cr); });
@@ -328,7 +329,7 @@ cairo_surface_t* citypaint::paintStreets()
 	inBand(ECST_PLATFORM, [&] { platform(cr); });
 	cairo_destroy(cr);
 	const SWear wear[] = {{0.14, 201}, {0.10, 203}, {0.10, 204}, {0.08, 206}};
-	for (u32 b = 0; b < bands; ++b)
+	for (u32 b = 0; b < StreetBands; ++b)
 		wearSquare(surface, 0, b * RegionSize, wear[b]);
 	return surface;
 }
@@ -346,6 +347,6 @@ rectf cityGroundQuarter(ECityGroundRegion region, u32 quarter)
 
 core::vector2df cityStreetBand(ECityStreet street)
 {
-	const rectf band = pixelRect(0, street * RegionSize, RegionSize, RegionSize, RegionSize, (ECST_PLATFORM + 1) * RegionSize);
+	const rectf band = pixelRect(0, street * RegionSize, RegionSize, RegionSize, RegionSize, StreetBands * RegionSize);
 	return core::vector2df(band.UpperLeftCorner.Y, band.LowerRightCorner.Y);
 }
