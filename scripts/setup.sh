@@ -37,10 +37,10 @@ kestrova_build_sanitized() {
   cmake --build "$KESTROVA_ROOT/build-asan" --parallel "$(nproc)"
 }
 
-# Starts an Xvfb of its own on the first free display and exports DISPLAY;
-# the caller stops it with kestrova_stop_xvfb.
+# Starts an Xvfb of its own on the first free display from KESTROVA_DISPLAY_BASE (91 unless set, so
+# that runs side by side can keep apart) and exports DISPLAY; the caller stops it with kestrova_stop_xvfb.
 kestrova_start_xvfb() {
-  local n=91
+  local n=${KESTROVA_DISPLAY_BASE:-91}
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
   Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
   KESTROVA_XVFB_PID=$!
