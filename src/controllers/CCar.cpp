@@ -1,18 +1,21 @@
 #include "CCar.h"
 
+#include "kestrovaWorld.h"
+
 #include <cmath>
 
 using namespace irr;
+using namespace kestrova::car;
 
 namespace
 {
 
 // Wheel 1 to 4 in the body's own coordinates: 1 and 2 at the front, 3 and 4 at the back.
 const core::vector3df WheelPositions[4] = {
-	core::vector3df(-241.7f, 67.78f, -87.29f),
-	core::vector3df(-241.7f, 67.78f, 93.704f),
-	core::vector3df(181.29f, 67.78f, -87.29f),
-	core::vector3df(181.29f, 67.78f, 93.704f),
+	core::vector3df(FrontAxleX, AxleY, LeftWheelZ),
+	core::vector3df(FrontAxleX, AxleY, RightWheelZ),
+	core::vector3df(RearAxleX, AxleY, LeftWheelZ),
+	core::vector3df(RearAxleX, AxleY, RightWheelZ),
 };
 
 // Degrees to radians as the car has always driven; a shade short of pi/180.

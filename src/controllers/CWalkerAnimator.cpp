@@ -1,5 +1,7 @@
 #include "CWalkerAnimator.h"
 
+#include "kestrovaWorld.h"
+
 using namespace irr;
 
 namespace
@@ -37,16 +39,16 @@ void CWalkerAnimator::animateNode(scene::ISceneNode* node, u32 timeMs)
 		if (Standing != 1)
 		{
 			Standing = 1;
-			figure->setFrameLoop(2, 20);
-			figure->setAnimationSpeed(20.f);
+			figure->setFrameLoop(kestrova::figure::StandFirst, kestrova::figure::StandLast);
+			figure->setAnimationSpeed(kestrova::figure::StandSpeed);
 		}
 		return;
 	}
 	if (Standing != 0)
 	{
 		Standing = 0;
-		figure->setFrameLoop(25, 45);
-		figure->setAnimationSpeed(25.f);
+		figure->setFrameLoop(kestrova::figure::WalkFirst, kestrova::figure::WalkLast);
+		figure->setAnimationSpeed(kestrova::figure::WalkSpeed);
 	}
 
 	const core::vector3df eye = Camera->getPosition();

@@ -4,6 +4,8 @@
 #include "CCheckedArchive.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
+#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
 
 #include <cwchar>
 #include <iterator>
@@ -57,7 +59,7 @@ void CCityDemo::run()
 	if (!Device)
 		return;
 
-	CCheckedArchive::mount(Device->getFileSystem(), "Kestrova.zip");
+	CCheckedArchive::mount(Device->getFileSystem(), kestrova::media::Archive);
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	scene::ISceneManager* smgr = Device->getSceneManager();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
@@ -87,7 +89,8 @@ void CCityDemo::run()
 		driver->beginScene(true, true, White);
 		smgr->drawAll();
 		if (ShowMap && MapTexture)
-			driver->draw2DImage(MapTexture, core::position2d<s32>(0, 0), core::rect<s32>(0, 0, 800, 600), 0,
+			driver->draw2DImage(MapTexture, core::position2d<s32>(0, 0),
+				core::rect<s32>(core::position2d<s32>(0, 0), kestrova::demo::MapSize), 0,
 				video::SColor(100, 255, 255, 255), true);
 		driver->endScene();
 
@@ -106,7 +109,7 @@ void CCityDemo::showLoadingText()
 	Device->getCursorControl()->setVisible(false);
 
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
-	if (gui::IGUIFont* font = env->getFont("CorvellMod.bmp"))
+	if (gui::IGUIFont* font = env->getFont(kestrova::media::LoadingFont))
 		env->getSkin()->setFont(font);
 	env->addStaticText(L"Laden...", core::rect<s32>(1, 1, 150, 50), false, true, 0, -1);
 }

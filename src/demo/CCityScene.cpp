@@ -3,18 +3,18 @@
 #include "CCar.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
+#include "kestrovaMedia.h"
+#include "kestrovaWorld.h"
 
 #include <cmath>
 
 using namespace irr;
+namespace media = kestrova::media;
+namespace world = kestrova::world;
+namespace figure = kestrova::figure;
 
 namespace
 {
-const core::vector3df FigureSpawn(-676.f, 15.f, 16.f);
-const core::vector3df CarSpawn(-976.f, 15.f, 16.f);
-const core::vector3df TramStart(-691.f, 15.f, 761.f);
-const core::vector3df TramEnd(9878.f, 15.f, 7383.f);
-
 void switchOffLighting(scene::ISceneNode* node)
 {
 	for (u32 i = 0; i < node->getMaterialCount(); ++i)
@@ -43,28 +43,28 @@ void CCityDemo::createScene()
 	driver->setAmbientLight(video::SColorf(0.50980395f, 0.50980395f, 0.50980395f, 1.0f));
 	driver->setTextureCreationFlag(video::ETCF_OPTIMIZED_FOR_QUALITY, true);
 
-	MapTexture = driver->getTexture("karte.tga");
+	MapTexture = driver->getTexture(media::CityMap);
 	ShowMap = false;
 
-	CityMesh = smgr->getMesh("map3.3ds");
+	CityMesh = smgr->getMesh(media::CityMesh);
 	if (CityMesh)
 		CityNode = smgr->addOctreeSceneNode(CityMesh->getMesh(0, 255, -1, -1), 0, -1, 512);
 	if (CityNode)
 	{
-		CityNode->setRotation(core::vector3df(270.f, 180.f, 0.f));
+		CityNode->setRotation(world::CityRotation);
 		switchOffLighting(CityNode);
 		CitySelector = smgr->createOctreeTriangleSelector(CityMesh->getMesh(0, 255, -1, -1), CityNode, 32);
 	}
 
-	scene::IAnimatedMesh* figureMesh = smgr->getMesh("human.x");
+	scene::IAnimatedMesh* figureMesh = smgr->getMesh(media::FigureMesh);
 	if (figureMesh)
 		WalkerNode = smgr->addAnimatedMeshSceneNode(figureMesh);
 	if (WalkerNode)
 	{
-		WalkerNode->setFrameLoop(2, 20);
-		WalkerNode->setAnimationSpeed(20.f);
-		WalkerNode->setPosition(FigureSpawn);
-		WalkerNode->setScale(core::vector3df(25.f, 25.f, 25.f));
+		WalkerNode->setFrameLoop(figure::StandFirst, figure::StandLast);
+		WalkerNode->setAnimationSpeed(figure::StandSpeed);
+		WalkerNode->setPosition(world::FigureSpawn);
+		WalkerNode->setScale(core::vector3df(figure::Scale, figure::Scale, figure::Scale));
 		switchOffLighting(WalkerNode);
 	}
 	// Without a figure the camera still orbits its spawn point, so the city can be looked at.
@@ -72,7 +72,7 @@ void CCityDemo::createScene()
 	if (!orbitTarget)
 	{
 		orbitTarget = smgr->addEmptySceneNode(0, -1);
-		orbitTarget->setPosition(FigureSpawn);
+		orbitTarget->setPosition(world::FigureSpawn);
 	}
 
 	Camera = smgr->addCameraSceneNode(0, core::vector3df(0.f, 0.f, 0.f), core::vector3df(0.f, 0.f, 100.f), -1);
@@ -92,26 +92,26 @@ void CCityDemo::createScene()
 		attach(WalkerNode, WalkerAnimator);
 		if (CitySelector)
 			attach(WalkerNode, smgr->createCollisionResponseAnimator(CitySelector, WalkerNode,
-				core::vector3df(30.f, 10.f, 30.f), core::vector3df(0.f, -100.f, 0.f),
+				figure::Ellipsoid, core::vector3df(0.f, -100.f, 0.f),
 				core::vector3df(0.f, 0.f, 0.f), 0.0005f));
 	}
 
-	scene::IAnimatedMesh* tramMesh = smgr->getMesh("straba.3ds");
+	scene::IAnimatedMesh* tramMesh = smgr->getMesh(media::TramMesh);
 	if (tramMesh)
 		TramNode = smgr->addAnimatedMeshSceneNode(tramMesh);
 	if (TramNode)
 	{
-		TramNode->setPosition(TramStart);
-		const f64 heading = angleBetween(TramEnd - TramStart, core::vector3df(1.f, 0.f, 0.f));
+		TramNode->setPosition(world::TramStart);
+		const f64 heading = angleBetween(world::TramEnd - world::TramStart, core::vector3df(1.f, 0.f, 0.f));
 		TramNode->setRotation(core::vector3df(270.f, f32(180.0 - heading), 0.f));
-		TramNode->setScale(core::vector3df(5.f, 5.f, 5.f));
+		TramNode->setScale(core::vector3df(kestrova::tram::Scale, kestrova::tram::Scale, kestrova::tram::Scale));
 		switchOffBackfaceCulling(TramNode);
 		switchOffLighting(TramNode);
-		attach(TramNode, smgr->createFlyStraightAnimator(TramNode->getPosition(), TramEnd, 100000, true));
+		attach(TramNode, smgr->createFlyStraightAnimator(TramNode->getPosition(), world::TramEnd, 100000, true));
 	}
 
-	scene::IAnimatedMesh* bodyMesh = smgr->getMesh("ford_or.ms3d");
-	scene::IAnimatedMesh* wheelMesh = smgr->getMesh("ford_rad.ms3d");
+	scene::IAnimatedMesh* bodyMesh = smgr->getMesh(media::CarBodyMesh);
+	scene::IAnimatedMesh* wheelMesh = smgr->getMesh(media::CarWheelMesh);
 	if (bodyMesh && wheelMesh)
 	{
 		scene::ISceneNode* wheel4 = smgr->addAnimatedMeshSceneNode(wheelMesh);
@@ -119,14 +119,14 @@ void CCityDemo::createScene()
 		scene::ISceneNode* wheel2 = smgr->addAnimatedMeshSceneNode(wheelMesh);
 		scene::ISceneNode* wheel1 = smgr->addAnimatedMeshSceneNode(wheelMesh);
 		scene::ISceneNode* body = smgr->addAnimatedMeshSceneNode(bodyMesh);
-		Car = new CCar(body, wheel1, wheel2, wheel3, wheel4, CarSpawn, 0.f, 0.f);
-		Car->getBody()->setScale(core::vector3df(0.3f, 0.3f, 0.3f));
+		Car = new CCar(body, wheel1, wheel2, wheel3, wheel4, world::CarSpawn, 0.f, 0.f);
+		Car->getBody()->setScale(core::vector3df(kestrova::car::Scale, kestrova::car::Scale, kestrova::car::Scale));
 		switchOffLighting(Car->getBody());
 	}
 
-	SkyBox = smgr->addSkyBoxSceneNode(driver->getTexture("Skyboxo2.bmp"), driver->getTexture("Skyboxu2.bmp"),
-		driver->getTexture("Skyboxh2.bmp"), driver->getTexture("Skyboxv2.bmp"),
-		driver->getTexture("Skyboxr2.bmp"), driver->getTexture("Skyboxl2.bmp"), 0, -1);
+	SkyBox = smgr->addSkyBoxSceneNode(driver->getTexture(media::SkyTop), driver->getTexture(media::SkyBottom),
+		driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight),
+		driver->getTexture(media::SkyFront), driver->getTexture(media::SkyBack), 0, -1);
 }
 
 f64 angleBetween(const core::vector3df& a, const core::vector3df& b)

@@ -1,11 +1,14 @@
 #include "CStartMenu.h"
 
 #include "CCheckedArchive.h"
+#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
 
 #include <cwchar>
 #include <iterator>
 
 using namespace irr;
+namespace layout = kestrova::menu;
 
 namespace
 {
@@ -38,7 +41,7 @@ CStartMenu::CStartMenu()
 
 bool CStartMenu::show(SLaunchSettings& settings)
 {
-	IrrlichtDevice* device = createDevice(video::EDT_SOFTWARE, core::dimension2d<u32>(800, 600), 32,
+	IrrlichtDevice* device = createDevice(video::EDT_SOFTWARE, layout::Size, 32,
 		false, false, false, this);
 	// No display: the user saw no menu, so nothing is started.
 	if (!device)
@@ -54,7 +57,7 @@ void CStartMenu::open(IrrlichtDevice* device, video::IVideoModeList* videoModes)
 {
 	Device = device;
 	VideoModeList = videoModes;
-	CCheckedArchive::mount(Device->getFileSystem(), "Kestrova.zip");
+	CCheckedArchive::mount(Device->getFileSystem(), kestrova::media::Archive);
 
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
@@ -64,14 +67,14 @@ void CStartMenu::open(IrrlichtDevice* device, video::IVideoModeList* videoModes)
 	Device->setWindowCaption(caption);
 
 	gui::IGUISkin* skin = env->getSkin();
-	if (gui::IGUIFont* font = env->getFont("Palatino12.bmp"))
+	if (gui::IGUIFont* font = env->getFont(kestrova::media::MenuFont))
 		skin->setFont(font);
 	skin->setColor(gui::EGDC_3D_FACE, video::SColor(255, 255, 255, 255));
 
-	gui::IGUIImage* picture = env->addImage(core::rect<s32>(0, 0, 800, 600), 0, -1);
-	picture->setImage(driver->getTexture("menu.jpg"));
+	gui::IGUIImage* picture = env->addImage(core::rect<s32>(core::position2d<s32>(0, 0), layout::Size), 0, -1);
+	picture->setImage(driver->getTexture(kestrova::media::MenuPicture));
 
-	gui::IGUIListBox* drivers = env->addListBox(core::rect<s32>(450, 100, 650, 200), 0, EME_DRIVER_LIST, false);
+	gui::IGUIListBox* drivers = env->addListBox(layout::DriverList, 0, EME_DRIVER_LIST, false);
 	for (const wchar_t* name : DriverNames)
 		drivers->addItem(name);
 	drivers->setSelected(0);
@@ -79,15 +82,15 @@ void CStartMenu::open(IrrlichtDevice* device, video::IVideoModeList* videoModes)
 
 	addResolutionList(env);
 
-	env->addCheckBox(true, core::rect<s32>(450, 220, 650, 250), 0, EME_FULLSCREEN_BOX, L"Vollbild");
-	env->addCheckBox(true, core::rect<s32>(450, 260, 650, 290), 0, EME_STENCIL_BOX, L"Stencil Buffer");
-	env->addButton(core::rect<s32>(200, 220, 280, 250), 0, EME_START_BUTTON, L"Starten");
-	env->addButton(core::rect<s32>(290, 220, 370, 250), 0, EME_QUIT_BUTTON, L"Beenden");
+	env->addCheckBox(true, layout::FullscreenBox, 0, EME_FULLSCREEN_BOX, L"Vollbild");
+	env->addCheckBox(true, layout::StencilBox, 0, EME_STENCIL_BOX, L"Stencil Buffer");
+	env->addButton(layout::StartButton, 0, EME_START_BUTTON, L"Starten");
+	env->addButton(layout::QuitButton, 0, EME_QUIT_BUTTON, L"Beenden");
 }
 
 void CStartMenu::addResolutionList(gui::IGUIEnvironment* env)
 {
-	gui::IGUIListBox* list = env->addListBox(core::rect<s32>(200, 100, 400, 200), 0, EME_RESOLUTION_LIST, false);
+	gui::IGUIListBox* list = env->addListBox(layout::ResolutionList, 0, EME_RESOLUTION_LIST, false);
 
 	// Modes beyond the table's end are left out, so item n always names entry n.
 	u32 listed = 0;

@@ -1,6 +1,8 @@
 #include "Bakers.h"
 #include "CBakery.h"
 #include "city/CityLayout.h"
+#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
 
 #include "NullDeviceTest.h"
 
@@ -17,6 +19,8 @@
 using namespace irr;
 using core::vector2df;
 using core::vector3df;
+using kestrova::demo::MapSize;
+namespace world = kestrova::world;
 
 namespace
 {
@@ -30,12 +34,12 @@ protected:
 		ASSERT_NE(Device, nullptr);
 		ASSERT_TRUE(Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true, io::EFAT_ZIP));
 		scene::ISceneManager* scene = Device->getSceneManager();
-		scene::IAnimatedMesh* animated = scene->getMesh("map3.3ds");
+		scene::IAnimatedMesh* animated = scene->getMesh(kestrova::media::CityMesh);
 		ASSERT_NE(animated, nullptr);
 		Mesh = animated->getMesh(0, 255, -1, -1);
 		Node = scene->addOctreeSceneNode(Mesh, nullptr, -1, 512);
 		ASSERT_NE(Node, nullptr);
-		Node->setRotation(vector3df(270.f, 180.f, 0.f));
+		Node->setRotation(world::CityRotation);
 		Node->updateAbsolutePosition();
 		Selector = scene->createOctreeTriangleSelector(Mesh, Node, 32);
 
@@ -239,10 +243,10 @@ TEST_F(CityTest, SpawnPointsStandOnTheStreetAtHeightFive)
 		vector3df At;
 	};
 	const SCase cases[] = {
-		{"figure", CityFigureSpawn},
-		{"car", CityCarSpawn},
-		{"tram's start", CityTramStart},
-		{"tram's end", CityTramEnd},
+		{"figure", world::FigureSpawn},
+		{"car", world::CarSpawn},
+		{"tram's start", world::TramStart},
+		{"tram's end", world::TramEnd},
 	};
 	for (const SCase& c : cases)
 	{
@@ -255,7 +259,7 @@ TEST_F(CityTest, SpawnPointsStandOnTheStreetAtHeightFive)
 		EXPECT_GT(triangle.getNormal().Y, 0.f);
 	}
 	// Open ground round the figure and the car: nothing but the street within reach.
-	for (const vector3df& spawn : {CityFigureSpawn, CityCarSpawn})
+	for (const vector3df& spawn : {world::FigureSpawn, world::CarSpawn})
 	{
 		const core::aabbox3df space(spawn - vector3df(200.f, 8.f, 200.f), spawn + vector3df(200.f, 300.f, 200.f));
 		for (const core::triangle3df& t : Triangles)
@@ -332,7 +336,7 @@ TEST_F(CityTest, FigureStandsAtItsSpawnAndWalksOverTheTrack)
 		return reached;
 	};
 	// It neither sinks nor drops where the scene puts it ...
-	EXPECT_TRUE(walkFrom(CityFigureSpawn, vector3df(0.f, 0.f, 0.f), 30).equals(CityFigureSpawn, 0.5f));
+	EXPECT_TRUE(walkFrom(world::FigureSpawn, vector3df(0.f, 0.f, 0.f), 30).equals(world::FigureSpawn, 0.5f));
 
 	// ... and crosses the avenue's rails where a cross street meets it.
 	const SCityFrame& frame = cityLayout().Frame;
@@ -379,21 +383,21 @@ TEST_F(CityTest, WorldEndsInWallsFacingInwards)
 	const core::aabbox3df bounds = Node->getTransformedBoundingBox();
 	EXPECT_NEAR(bounds.MinEdge.Y, CityGroundHeight, 0.01f);
 	EXPECT_LT(bounds.MaxEdge.Y, 3000.f);
-	EXPECT_TRUE(bounds.isPointInside(CityFigureSpawn) && bounds.isPointInside(CityTramEnd));
+	EXPECT_TRUE(bounds.isPointInside(world::FigureSpawn) && bounds.isPointInside(world::TramEnd));
 	EXPECT_LT(bounds.getExtent().getLength() / 2.f, 15000.f);
 }
 
 TEST_F(CityTest, MapShowsTheCityWhereTheMeshHasIt)
 {
-	video::IImage* map = Device->getVideoDriver()->createImageFromFile("karte.tga");
+	video::IImage* map = Device->getVideoDriver()->createImageFromFile(kestrova::media::CityMap);
 	ASSERT_NE(map, nullptr);
 	const core::dimension2du size = map->getDimension();
 	EXPECT_TRUE(powerOfTwo(size.Width) && powerOfTwo(size.Height));
-	ASSERT_GE(size.Width, CityMapWidth);
-	ASSERT_GE(size.Height, CityMapHeight);
+	ASSERT_GE(size.Width, MapSize.Width);
+	ASSERT_GE(size.Height, MapSize.Height);
 	const auto colourAt = [&](const vector3df& world) {
 		const vector2df p = cityMapPixel(world);
-		EXPECT_TRUE(p.X >= 0.f && p.X < f32(CityMapWidth) && p.Y >= 0.f && p.Y < f32(CityMapHeight));
+		EXPECT_TRUE(p.X >= 0.f && p.X < f32(MapSize.Width) && p.Y >= 0.f && p.Y < f32(MapSize.Height));
 		return map->getPixel(u32(p.X), u32(p.Y));
 	};
 	const SCityLayout& city = cityLayout();
@@ -403,7 +407,7 @@ TEST_F(CityTest, MapShowsTheCityWhereTheMeshHasIt)
 		colourAt(city.Frame.toWorld(corner.X, corner.Y, 0.f));
 
 	// The spawn points lie on the square: sand-coloured on the map, open ground in the mesh.
-	for (const vector3df& spawn : {CityFigureSpawn, CityCarSpawn})
+	for (const vector3df& spawn : {world::FigureSpawn, world::CarSpawn})
 	{
 		const video::SColor square = colourAt(spawn);
 		EXPECT_GT(square.getRed(), 200u);
@@ -419,7 +423,7 @@ TEST_F(CityTest, MapShowsTheCityWhereTheMeshHasIt)
 	}
 	// Opaque where the overlay shows it.
 	EXPECT_EQ(map->getPixel(0, 0).getAlpha(), 255u);
-	EXPECT_EQ(map->getPixel(CityMapWidth - 1, CityMapHeight - 1).getAlpha(), 255u);
+	EXPECT_EQ(map->getPixel(MapSize.Width - 1, MapSize.Height - 1).getAlpha(), 255u);
 	map->drop();
 }
 

@@ -16,6 +16,7 @@
 
 using namespace irr;
 using core::vector3df;
+namespace figure = kestrova::figure;
 
 namespace
 {
@@ -208,7 +209,7 @@ TEST_F(FigureTest, StandsSeventyUnitsTallOnTheGroundTenBelowItsOrigin)
 {
 	scene::ISkinnedMesh* mesh = loadFigure();
 	ASSERT_NE(mesh, nullptr);
-	for (s32 frame = FigureStandFirst; frame <= FigureStandLast; ++frame)
+	for (s32 frame = figure::StandFirst; frame <= figure::StandLast; ++frame)
 	{
 		const std::vector<vector3df> points = pose(mesh, frame);
 		f32 top = points.front().Y;
@@ -225,8 +226,8 @@ TEST_F(FigureTest, StandingKeepsTheFeetInPlace)
 	ASSERT_NE(mesh, nullptr);
 	for (const char* foot : { "Foot_L", "Foot_R" })
 	{
-		const vector3df first = joint(mesh, foot, FigureStandFirst);
-		for (s32 frame = FigureStandFirst + 1; frame <= FigureStandLast; ++frame)
+		const vector3df first = joint(mesh, foot, figure::StandFirst);
+		for (s32 frame = figure::StandFirst + 1; frame <= figure::StandLast; ++frame)
 			EXPECT_TRUE(joint(mesh, foot, frame).equals(first, 0.05f)) << foot << " at frame " << frame;
 	}
 	// ...while the body above them does move.
@@ -237,7 +238,7 @@ TEST_F(FigureTest, LoopsJoinWithoutAJump)
 {
 	scene::ISkinnedMesh* mesh = loadFigure();
 	ASSERT_NE(mesh, nullptr);
-	const s32 joins[][2] = { { FigureStandFirst, FigureStandLast }, { FigureWalkFirst, FigureWalkLast } };
+	const s32 joins[][2] = { { figure::StandFirst, figure::StandLast }, { figure::WalkFirst, figure::WalkLast } };
 	for (const auto& loop : joins)
 	{
 		const std::vector<vector3df> first = pose(mesh, loop[0]);
@@ -256,9 +257,9 @@ TEST_F(FigureTest, WalkingStridesForwardWithCounterSwingingArms)
 {
 	scene::ISkinnedMesh* mesh = loadFigure();
 	ASSERT_NE(mesh, nullptr);
-	const s32 half = (FigureWalkFirst + FigureWalkLast) / 2;
+	const s32 half = (figure::WalkFirst + figure::WalkLast) / 2;
 	f32 nearest = 0.f, furthest = 0.f;
-	for (s32 frame = FigureWalkFirst; frame < FigureWalkLast; ++frame)
+	for (s32 frame = figure::WalkFirst; frame < figure::WalkLast; ++frame)
 	{
 		SCOPED_TRACE(frame);
 		const vector3df left = joint(mesh, "Foot_L", frame), right = joint(mesh, "Foot_R", frame);
@@ -274,7 +275,7 @@ TEST_F(FigureTest, WalkingStridesForwardWithCounterSwingingArms)
 	EXPECT_GT(furthest - nearest, 15.f) << "a proper stride, in world units";
 
 	// Half a cycle apart each leg is where the other was; each arm swings against its leg.
-	for (s32 frame : { FigureWalkFirst, half })
+	for (s32 frame : { figure::WalkFirst, half })
 	{
 		SCOPED_TRACE(frame);
 		const f32 leftFoot = joint(mesh, "Foot_L", frame).Z, rightFoot = joint(mesh, "Foot_R", frame).Z;
@@ -284,7 +285,7 @@ TEST_F(FigureTest, WalkingStridesForwardWithCounterSwingingArms)
 	}
 	// The hips bob while walking.
 	f32 low = 1000.f, high = -1000.f;
-	for (s32 frame = FigureWalkFirst; frame < FigureWalkLast; ++frame)
+	for (s32 frame = figure::WalkFirst; frame < figure::WalkLast; ++frame)
 	{
 		low = std::min(low, joint(mesh, "Hips", frame).Y);
 		high = std::max(high, joint(mesh, "Hips", frame).Y);
@@ -297,10 +298,10 @@ TEST_F(FigureTest, FacesMinusZSoTheOrbitCameraSeesItsBack)
 	scene::ISkinnedMesh* mesh = loadFigure();
 	ASSERT_NE(mesh, nullptr);
 	// The shoes reach forward past the toes' joint, the nose sticks out of the face.
-	const vector3df ankle = joint(mesh, "Foot_L", FigureStandFirst);
-	const vector3df head = joint(mesh, "Head", FigureStandFirst);
+	const vector3df ankle = joint(mesh, "Foot_L", figure::StandFirst);
+	const vector3df head = joint(mesh, "Head", figure::StandFirst);
 	f32 toes = 0.f, heels = 0.f, nose = 0.f, crown = 0.f;
-	for (const vector3df& p : pose(mesh, FigureStandFirst))
+	for (const vector3df& p : pose(mesh, figure::StandFirst))
 	{
 		if (p.Y < ankle.Y + 1.f && p.X > 0.f)
 		{

@@ -1,4 +1,5 @@
 #include "CStartMenu.h"
+#include "CStartMenuProbe.h"
 #include "NullDeviceTest.h"
 
 #include <gtest/gtest.h>
@@ -8,17 +9,6 @@
 #include <vector>
 
 using namespace irr;
-
-// Opens the menu's window on a device and a video mode list of the test's choosing.
-struct CStartMenuProbe
-{
-	static void open(CStartMenu& menu, IrrlichtDevice* device, video::IVideoModeList* modes)
-	{
-		menu.open(device, modes);
-	}
-	static bool runUntilClosed(CStartMenu& menu, SLaunchSettings& settings) { return menu.runUntilClosed(settings); }
-	static void writeSettings(const CStartMenu& menu, SLaunchSettings& settings) { menu.writeSettings(settings); }
-};
 
 namespace
 {

@@ -1,153 +1,42 @@
-#include "city/CityLayout.h"
+// Looks at the baked media with the real engine and writes screenshots, to judge them by eye:
+//   kestrova_viewer city ARCHIVE OUTDIR [NAME X Y Z TX TY TZ]...
+//   kestrova_viewer figure ARCHIVE OUTDIR
+//   kestrova_viewer vehicles ARCHIVE OUTDIR [WHEEL_TURN_DEGREES]
+// A development aid, not a test.
+#include "CViewer.h"
 
-#include <irrlicht.h>
-
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 using namespace irr;
-using core::vector3df;
-
-// Renders the baked city with the real engine and writes screenshots, to judge how
-// the city looks from where the demo puts the user:
-//   kestrova_city_viewer ARCHIVE OUTDIR [NAME X Y Z TX TY TZ]...
-// Without shots of its own it takes a fixed tour.
 
 namespace
 {
-struct SShot
+struct SMode
 {
-	std::string Name;
-	vector3df From;
-	vector3df At;
+	const char* Name;
+	core::dimension2du Size;
+	int (*View)(CViewer&, int, char**);
 };
 
-std::vector<SShot> tour()
-{
-	const SCityFrame& frame = cityLayout().Frame;
-	const f32 eye = CityGroundHeight + 65.f;
-	const vector3df spawn = CityFigureSpawn;
-	std::vector<SShot> shots;
-	// The demo's first view: 200 units from the orbit centre at yaw 270, pitch 40.
-	const vector3df centre = spawn + vector3df(0.f, 50.f, -5.f);
-	const f32 pitch = 40.f * core::DEGTORAD;
-	shots.push_back({"start", centre + vector3df(0.f, 200.f * std::sin(pitch), 200.f * std::cos(pitch)), centre});
-	const char* const compass[] = {"spawn_north", "spawn_east", "spawn_south", "spawn_west"};
-	const vector3df directions[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
-	for (u32 i = 0; i < 4; ++i)
-	{
-		const vector3df from(spawn.X, eye, spawn.Z);
-		shots.push_back({compass[i], from, from + directions[i] * 1000.f + vector3df(0.f, 40.f, 0.f)});
-	}
-	const f32 length = frame.TrackLength;
-	shots.push_back({"avenue_start", frame.toWorld(-500.f, -380.f, eye + 40.f), frame.toWorld(2000.f, 0.f, eye + 60.f)});
-	shots.push_back({"avenue_pavement", frame.toWorld(3000.f, -520.f, eye), frame.toWorld(4500.f, -200.f, eye + 80.f)});
-	shots.push_back({"avenue_track", frame.toWorld(5200.f, 0.f, eye + 100.f), frame.toWorld(7000.f, 0.f, eye + 80.f)});
-	shots.push_back({"avenue_back", frame.toWorld(length + 300.f, 400.f, eye + 60.f), frame.toWorld(length - 2000.f, 0.f, eye + 60.f)});
-	shots.push_back({"cross_street", frame.toWorld(4720.f, 1900.f, eye), frame.toWorld(4720.f, 0.f, eye + 60.f)});
-	shots.push_back({"side_street", frame.toWorld(3000.f, 2360.f, eye + 20.f), frame.toWorld(6000.f, 2360.f, eye + 60.f)});
-	shots.push_back({"church", frame.toWorld(200.f, 300.f, eye + 40.f), frame.toWorld(-900.f, 1250.f, eye + 400.f)});
-	shots.push_back({"town_hall", frame.toWorld(-400.f, -1200.f, eye + 40.f), frame.toWorld(-600.f, -2700.f, eye + 300.f)});
-	shots.push_back({"park", frame.toWorld(5000.f, 700.f, eye + 40.f), frame.toWorld(5800.f, 1350.f, eye + 40.f)});
-	shots.push_back({"above_square", frame.toWorld(1500.f, -2500.f, 1800.f), frame.toWorld(-600.f, 0.f, 0.f)});
-	shots.push_back({"above_city", frame.toWorld(6000.f, -11000.f, 9000.f), frame.toWorld(6000.f, 0.f, 0.f)});
-	shots.push_back({"tram_start", frame.toWorld(-200.f, -450.f, 120.f), frame.toWorld(0.f, 0.f, 60.f)});
-	return shots;
-}
+const SMode Modes[] = {
+	{"city", {800, 600}, viewCity},
+	{"figure", {512, 512}, viewFigure},
+	{"vehicles", {1024, 768}, viewVehicles},
+};
 }
 
 int main(int argc, char** argv)
 {
-	if (argc < 3 || (argc - 3) % 7 != 0)
-	{
-		std::fprintf(stderr, "usage: %s ARCHIVE OUTDIR [NAME X Y Z TX TY TZ]...\n", argv[0]);
-		return 2;
-	}
-	std::vector<SShot> shots;
-	for (int i = 3; i + 6 < argc; i += 7)
-		shots.push_back({argv[i], vector3df(std::strtof(argv[i + 1], nullptr), std::strtof(argv[i + 2], nullptr), std::strtof(argv[i + 3], nullptr)),
-			vector3df(std::strtof(argv[i + 4], nullptr), std::strtof(argv[i + 5], nullptr), std::strtof(argv[i + 6], nullptr))});
-	if (shots.empty())
-		shots = tour();
-
-	// Single-buffered: screenshots read the front buffer, which under Xvfb holds
-	// nothing of a double-buffered window.
-	SIrrlichtCreationParameters parameters;
-	parameters.DriverType = video::EDT_OPENGL;
-	parameters.WindowSize = core::dimension2du(800, 600);
-	parameters.Bits = 32;
-	parameters.Stencilbuffer = true;
-	parameters.Doublebuffer = false;
-	parameters.LoggingLevel = ELL_WARNING;
-	IrrlichtDevice* device = createDeviceEx(parameters);
-	if (!device)
-		return 1;
-	device->getFileSystem()->addFileArchive(argv[1], true, true, io::EFAT_ZIP);
-	video::IVideoDriver* driver = device->getVideoDriver();
-	scene::ISceneManager* scene = device->getSceneManager();
-	driver->setAmbientLight(video::SColorf(130 / 255.f, 130 / 255.f, 130 / 255.f, 1.f));
-	driver->setTextureCreationFlag(video::ETCF_OPTIMIZED_FOR_QUALITY, true);
-
-	scene::IAnimatedMesh* city = scene->getMesh("map3.3ds");
-	if (!city)
-		return 1;
-	scene::ISceneNode* node = scene->addOctreeSceneNode(city->getMesh(0), 0, -1, 512);
-	node->setRotation(CityNodeRotation);
-	for (u32 i = 0; i < node->getMaterialCount(); ++i)
-		node->getMaterial(i).Lighting = false;
-	// The figure, for scale, where the demo puts it.
-	if (scene::IAnimatedMesh* figure = scene->getMesh("human.x"))
-	{
-		scene::IAnimatedMeshSceneNode* walker = scene->addAnimatedMeshSceneNode(figure);
-		walker->setPosition(CityFigureSpawn);
-		walker->setScale(vector3df(25.f));
-		walker->setFrameLoop(2, 20);
-		for (u32 i = 0; i < walker->getMaterialCount(); ++i)
-			walker->getMaterial(i).Lighting = false;
-	}
-	// The tram where its run starts, turned as the scene turns it.
-	if (scene::IAnimatedMesh* tram = scene->getMesh("straba.3ds"))
-	{
-		scene::IAnimatedMeshSceneNode* node = scene->addAnimatedMeshSceneNode(tram);
-		const vector3df track = CityTramEnd - CityTramStart;
-		const f64 heading = std::acos(track.X / track.getLength()) * 57.296;
-		node->setPosition(CityTramStart);
-		node->setRotation(vector3df(270.f, f32(180.0 - heading), 0.f));
-		node->setScale(vector3df(5.f));
-		for (u32 i = 0; i < node->getMaterialCount(); ++i)
+	for (const SMode& mode : Modes)
+		if (argc >= 4 && mode.Name == std::string(argv[1]))
 		{
-			node->getMaterial(i).BackfaceCulling = false;
-			node->getMaterial(i).Lighting = false;
+			CViewer viewer(argv[2], argv[3], mode.Size);
+			if (!viewer.isOpen())
+				return 1;
+			// The mode sees its own arguments after the output folder.
+			return mode.View(viewer, argc - 4, argv + 4);
 		}
-	}
-	scene->addSkyBoxSceneNode(driver->getTexture("Skyboxo2.bmp"), driver->getTexture("Skyboxu2.bmp"),
-		driver->getTexture("Skyboxh2.bmp"), driver->getTexture("Skyboxv2.bmp"),
-		driver->getTexture("Skyboxr2.bmp"), driver->getTexture("Skyboxl2.bmp"));
-	scene::ICameraSceneNode* camera = scene->addCameraSceneNode();
-
-	const std::string folder = argv[2];
-	for (const SShot& shot : shots)
-	{
-		camera->setPosition(shot.From);
-		camera->setTarget(shot.At);
-		camera->setFarValue(shot.Name.rfind("above", 0) == 0 ? 30000.f : 10000.f);
-		for (u32 frame = 0; frame < 2 && device->run(); ++frame)
-		{
-			driver->beginScene(true, true, video::SColor(255, 255, 255, 255));
-			scene->drawAll();
-			driver->endScene();
-		}
-		video::IImage* image = driver->createScreenShot();
-		if (!image)
-			continue;
-		const std::string path = folder + "/" + shot.Name + ".png";
-		driver->writeImageToFile(image, path.c_str());
-		image->drop();
-		std::printf("%s: %d triangles drawn\n", path.c_str(), driver->getPrimitiveCountDrawn());
-	}
-	device->drop();
-	return 0;
+	std::fprintf(stderr, "usage: %s city|figure|vehicles ARCHIVE OUTDIR [...]\n", argv[0]);
+	return 2;
 }

@@ -119,8 +119,10 @@ SCityLayout CLayoutBuilder::build()
 void CLayoutBuilder::placeFrame()
 {
 	SCityFrame& frame = City.Frame;
-	frame.Origin.set(CityTramStart.X, CityTramStart.Z);
-	vector2df along(CityTramEnd.X - CityTramStart.X, CityTramEnd.Z - CityTramStart.Z);
+	const core::vector3df& start = kestrova::world::TramStart;
+	const core::vector3df& end = kestrova::world::TramEnd;
+	frame.Origin.set(start.X, start.Z);
+	vector2df along(end.X - start.X, end.Z - start.Z);
 	frame.TrackLength = f32(along.getLength());
 	along.normalize();
 	frame.AxisU = along;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kestrovaWorld.h"
+
 #include <irrlicht.h>
 
 #include <string>
@@ -11,14 +13,8 @@
 // from its start, v across it, positive to the left of the direction of travel
 // (seen from above with +Z at the top and +X to the right). Both are in world units,
 // about 40 to the metre.
-
-// Where the scene puts things, in world coordinates; the city is built around them.
-const irr::core::vector3df CityFigureSpawn(-676.f, 15.f, 16.f);
-const irr::core::vector3df CityCarSpawn(-976.f, 15.f, 16.f);
-const irr::core::vector3df CityTramStart(-691.f, 15.f, 761.f);
-const irr::core::vector3df CityTramEnd(9878.f, 15.f, 7383.f);
-//! The rotation the scene gives the city's node.
-const irr::core::vector3df CityNodeRotation(270.f, 180.f, 0.f);
+//
+// The city is built around where the scene puts things (kestrova::world).
 
 //! World height of streets, pavements and squares.
 const irr::f32 CityGroundHeight = 5.f;
@@ -197,7 +193,5 @@ struct SCityLayout
 const SCityLayout& cityLayout();
 
 //! Where the map picture shows a world point, in pixels from its top-left corner.
-//! The map fits the whole city into the 800 x 600 pixels the overlay shows.
+//! The map fits the whole city into the part of the picture that the overlay shows (kestrova::demo::MapSize).
 irr::core::vector2df cityMapPixel(const irr::core::vector3df& world);
-const irr::u32 CityMapWidth = 800;
-const irr::u32 CityMapHeight = 600;

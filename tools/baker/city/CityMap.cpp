@@ -3,6 +3,8 @@
 #include "CityLayout.h"
 #include "CityPaint.h"
 #include "fonts/FontFiles.h"
+#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
 
 #include <cairo-ft.h>
 #include <cairo.h>
@@ -15,10 +17,11 @@
 
 using namespace irr;
 using core::vector2df;
+using kestrova::demo::MapSize;
 
 namespace
 {
-// The picture is a power of two; the overlay shows its top-left CityMapWidth x CityMapHeight.
+// The picture is a power of two; the overlay shows its top-left MapSize.
 const u32 PictureSize = 1024;
 const f64 Margin = 8.0;
 using citypaint::Pi;
@@ -39,7 +42,7 @@ SMapView mapView()
 	box.addInternalPoint(city.Frame.toWorld(b.LowerRightCorner.X, b.LowerRightCorner.Y, 0.f));
 	box.addInternalPoint(city.Frame.toWorld(b.UpperLeftCorner.X, b.LowerRightCorner.Y, 0.f));
 	const core::vector3df extent = box.getExtent();
-	const f32 scale = std::min((CityMapWidth - 2.f * f32(Margin)) / extent.X, (CityMapHeight - 2.f * f32(Margin)) / extent.Z);
+	const f32 scale = std::min((MapSize.Width - 2.f * f32(Margin)) / extent.X, (MapSize.Height - 2.f * f32(Margin)) / extent.Z);
 	const core::vector3df centre = box.getCenter();
 	return {scale, vector2df(centre.X, centre.Z)};
 }
@@ -345,7 +348,7 @@ void CMapPainter::scaleBar(f64 x, f64 y)
 
 void CMapPainter::legend()
 {
-	const f64 x = CityMapWidth - 214.0, y = CityMapHeight - 222.0;
+	const f64 x = MapSize.Width - 214.0, y = MapSize.Height - 222.0;
 	enum ESymbol
 	{
 		ES_LINE,
@@ -396,7 +399,7 @@ void CMapPainter::legend()
 		cairo_show_text(Cr, entries[i].Text);
 	}
 	scaleBar(x, y + 148.0);
-	northArrow(CityMapWidth - 48.0, y + 50.0);
+	northArrow(MapSize.Width - 48.0, y + 50.0);
 }
 
 void CMapPainter::paint()
@@ -412,7 +415,7 @@ void CMapPainter::paint()
 	legend();
 	setColour(Cr, Halo);
 	cairo_set_line_width(Cr, 2.0);
-	cairo_rectangle(Cr, 1.0, 1.0, CityMapWidth - 2.0, CityMapHeight - 2.0);
+	cairo_rectangle(Cr, 1.0, 1.0, MapSize.Width - 2.0, MapSize.Height - 2.0);
 	cairo_stroke(Cr);
 }
 }
@@ -420,8 +423,8 @@ void CMapPainter::paint()
 vector2df cityMapPixel(const core::vector3df& world)
 {
 	static const SMapView view = mapView();
-	return vector2df(CityMapWidth / 2.f + (world.X - view.Centre.X) * view.Scale,
-		CityMapHeight / 2.f - (world.Z - view.Centre.Y) * view.Scale);
+	return vector2df(MapSize.Width / 2.f + (world.X - view.Centre.X) * view.Scale,
+		MapSize.Height / 2.f - (world.Z - view.Centre.Y) * view.Scale);
 }
 
 void bakeCityMap(CBakery& bakery)
@@ -429,10 +432,10 @@ void bakeCityMap(CBakery& bakery)
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, PictureSize, PictureSize);
 	cairo_t* cr = cairo_create(surface);
 	// Only the overlay's part is ever shown; the rest stays clear.
-	cairo_rectangle(cr, 0, 0, CityMapWidth, CityMapHeight);
+	cairo_rectangle(cr, 0, 0, MapSize.Width, MapSize.Height);
 	cairo_clip(cr);
 	CMapPainter(cr).paint();
 	cairo_destroy(cr);
-	bakery.addSurface("karte.tga", surface);
+	bakery.addSurface(kestrova::media::CityMap, surface);
 	cairo_surface_destroy(surface);
 }

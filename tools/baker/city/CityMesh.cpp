@@ -98,7 +98,8 @@ u32 CCityMeshBuilder::material(ECityTexture texture, u32 level, u32 triangles)
 			return slot.Material;
 		}
 	static const char* const stems[] = {"facade", "roof", "ground", "streets"};
-	static const char* const files[] = {CityFacadeTexture, CityRoofTexture, CityGroundTexture, CityStreetTexture};
+	static const char* const files[] = {kestrova::media::CityFacades, kestrova::media::CityRoofs,
+		kestrova::media::CityGround, kestrova::media::CityStreets};
 	SMeshMaterial m;
 	m.Name = std::string(stems[texture]) + "_" + std::to_string(level) + "_" + std::to_string(Slots.size());
 	m.TextureFile = files[texture];
@@ -241,5 +242,5 @@ SMeshRecord buildCityMesh(const SCityLayout& city)
 void bakeCity(CBakery& bakery)
 {
 	bakeCityTextures(bakery);
-	bakery.addFile("map3.3ds", C3dsWriter().write(buildCityMesh(cityLayout())));
+	bakery.addFile(kestrova::media::CityMesh, C3dsWriter().write(buildCityMesh(cityLayout())));
 }

@@ -107,8 +107,8 @@ core::vector2df cityRoofBand(u32 covering)
 
 void bakeCityTextures(CBakery& bakery)
 {
-	addSurface(bakery, CityFacadeTexture, paintFacades());
-	addSurface(bakery, CityRoofTexture, paintRoofs());
-	addSurface(bakery, CityGroundTexture, paintGround());
-	addSurface(bakery, CityStreetTexture, paintStreets());
+	addSurface(bakery, kestrova::media::CityFacades, paintFacades());
+	addSurface(bakery, kestrova::media::CityRoofs, paintRoofs());
+	addSurface(bakery, kestrova::media::CityGround, paintGround());
+	addSurface(bakery, kestrova::media::CityStreets, paintStreets());
 }

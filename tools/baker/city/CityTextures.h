@@ -1,16 +1,13 @@
 #pragma once
 
+#include "kestrovaMedia.h"
+
 #include <irrlicht.h>
 
 class CBakery;
 
-// The city's four textures and where things lie in them. All UV rectangles are in the
-// engine's texture coordinates, (0, 0) at the image's top-left corner.
-
-const char* const CityFacadeTexture = "city_facades.png";
-const char* const CityRoofTexture = "city_roofs.png";
-const char* const CityGroundTexture = "city_ground.png";
-const char* const CityStreetTexture = "city_streets.png";
+// The city's four textures (named in kestrova::media) and where things lie in them. All UV rectangles
+// are in the engine's texture coordinates, (0, 0) at the image's top-left corner.
 
 //! One storey of one bay of a facade style. Upper cells are a storey tall, ground
 //! cells a ground floor tall; both a bay (128 units) wide.

@@ -1,10 +1,11 @@
 #include "Bakers.h"
 #include "CBakery.h"
 #include "Figure.h"
+#include "kestrovaMedia.h"
 
 void bakeFigure(CBakery& bakery)
 {
-	const std::string texture = "figure_skin.png";
+	const std::string texture = kestrova::media::FigureSkin;
 	irr::video::IImage* skin = paintFigureSkin(bakery.getVideoDriver());
 	bakery.addImage(texture, skin);
 	skin->drop();
@@ -15,5 +16,5 @@ void bakeFigure(CBakery& bakery)
 	buildFigureBody(mesh);
 	mesh.Keys = animateFigure(mesh.Bones);
 	const std::string text = writeXFile(mesh);
-	bakery.addFile("human.x", std::vector<unsigned char>(text.begin(), text.end()));
+	bakery.addFile(kestrova::media::FigureMesh, std::vector<unsigned char>(text.begin(), text.end()));
 }

@@ -3,6 +3,7 @@
 // Shared by the parts of the figure baker: its units, bones, frames and texture atlas.
 
 #include "CXFileWriter.h"
+#include "kestrovaWorld.h"
 
 #include <irrlicht.h>
 
@@ -12,7 +13,7 @@
 //! draws it at scale 25 and its collision ellipsoid puts the ground 10 units below the
 //! node's origin, so 70 world units tall means 2.8 file units, with the soles at -0.4.
 const irr::f32 FigureUnitsPerMetre = 1.6f;
-const irr::f32 FigureGroundY = -0.4f;
+const irr::f32 FigureGroundY = -kestrova::figure::Ellipsoid.Y / kestrova::figure::Scale;
 
 //! A point given in metres (x to the figure's left, y above the ground, z backwards) in file units.
 inline irr::core::vector3df figurePoint(irr::f32 x, irr::f32 y, irr::f32 z)
@@ -58,11 +59,9 @@ irr::core::vector3df figureJointMetres(EFigureBone bone);
 //! Bones with their bind pose (pure translations: every bone's rest rotation is the identity).
 std::vector<SXBone> createFigureSkeleton();
 
-//! Loops as the walker plays them: standing 2 to 20, walking 25 to 45. The keys run
-//! to frame 46, because the engine's node clamps a loop's end to the frame count minus one.
-const irr::s32 FigureStandFirst = 2, FigureStandLast = 20;
-const irr::s32 FigureWalkFirst = 25, FigureWalkLast = 45;
-const irr::s32 FigureLastKey = 46;
+//! The keys run one frame past the walking loop's end (kestrova::figure), because the engine's
+//! node clamps a loop's end to the frame count minus one.
+const irr::s32 FigureLastKey = kestrova::figure::WalkLast + 1;
 
 //! Keys[bone][frame] for frames 0 to FigureLastKey.
 std::vector<std::vector<irr::core::matrix4>> animateFigure(const std::vector<SXBone>& bones);

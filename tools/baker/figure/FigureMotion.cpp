@@ -4,6 +4,7 @@
 #include <cmath>
 
 using namespace irr;
+namespace figure = kestrova::figure;
 
 namespace
 {
@@ -193,11 +194,11 @@ std::vector<std::vector<core::matrix4>> animateFigure(const std::vector<SXBone>&
 	{
 		// Outside the two loops the figure holds the loops' first poses.
 		SPose pose;
-		if (frame >= FigureWalkFirst)
-			pose = walking(std::fmod(f32(frame - FigureWalkFirst) / f32(FigureWalkLast - FigureWalkFirst), 1.f));
+		if (frame >= figure::WalkFirst)
+			pose = walking(std::fmod(f32(frame - figure::WalkFirst) / f32(figure::WalkLast - figure::WalkFirst), 1.f));
 		else
-			pose = standing(std::fmod(f32(std::max(frame - FigureStandFirst, 0))
-				/ f32(FigureStandLast - FigureStandFirst), 1.f));
+			pose = standing(std::fmod(f32(std::max(frame - figure::StandFirst, 0))
+				/ f32(figure::StandLast - figure::StandFirst), 1.f));
 		const std::vector<core::matrix4> local = posed(bones, pose);
 		for (size_t b = 0; b < bones.size(); ++b)
 			keys[b].push_back(local[b]);

@@ -2,16 +2,17 @@
 #include "BitmapFont.h"
 #include "CBakery.h"
 #include "FontFiles.h"
+#include "kestrovaMedia.h"
 
 void bakeFonts(CBakery& bakery)
 {
 	// The start menu: Palatino's metric twin at 12 pt on a 96 dpi screen. The menu
 	// draws with the software renderer, which keeps one bit of a texture's alpha.
-	bakery.addFile("Palatino12.bmp",
+	bakery.addFile(kestrova::media::MenuFont,
 		encodeBmp32(rasteriseFont({urwFontPath("P052-Roman.otf"), 16, EGE_MONO})));
 	// The loading text: the same face's italic at display size, as large as fits the
 	// text's 149 x 49 field. The demo's hardware driver blends with the whole alpha
 	// channel, so these glyphs keep their smooth edges.
-	bakery.addFile("CorvellMod.bmp",
+	bakery.addFile(kestrova::media::LoadingFont,
 		encodeBmp32(rasteriseFont({urwFontPath("P052-Italic.otf"), 36, EGE_SMOOTH})));
 }

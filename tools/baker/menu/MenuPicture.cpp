@@ -3,6 +3,8 @@
 #include "CCairoFont.h"
 #include "MenuSkyline.h"
 #include "fonts/FontFiles.h"
+#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
 
 #include <cairo.h>
 
@@ -13,12 +15,11 @@ using namespace irr;
 
 namespace
 {
-const int Width = 800, Height = 600;
-
-// The start menu's widgets as it places them: left, top, right, bottom.
-const core::recti ResolutionList(200, 100, 400, 200);
-const core::recti DriverList(450, 100, 650, 200);
-const core::recti FullscreenBox(450, 220, 650, 250);
+// The picture fills the menu's window, and labels the widgets that the menu puts on it.
+const int Width = int(kestrova::menu::Size.Width), Height = int(kestrova::menu::Size.Height);
+using kestrova::menu::DriverList;
+using kestrova::menu::FullscreenBox;
+using kestrova::menu::ResolutionList;
 
 // Where the list boxes put their items' text, from their left edge.
 const int ItemIndent = 6;
@@ -198,6 +199,6 @@ void bakeMenuPicture(CBakery& bakery)
 	paintLabels(cr);
 	cairo_destroy(cr);
 	addGrain(surface);
-	bakery.addSurface("menu.jpg", surface, 92);
+	bakery.addSurface(kestrova::media::MenuPicture, surface, 92);
 	cairo_surface_destroy(surface);
 }

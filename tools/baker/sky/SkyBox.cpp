@@ -1,6 +1,7 @@
 #include "Bakers.h"
 #include "CBakery.h"
 #include "CNoise.h"
+#include "kestrovaMedia.h"
 
 #include <cmath>
 
@@ -26,12 +27,12 @@ struct SSkyFace
 
 // The node's vertices in the order it builds them, with the demo's textures for them.
 const SSkyFace Faces[] = {
-	{"Skyboxr2.bmp", {1, 1, -1}, {-2, 0, 0}, {0, -2, 0}}, // front, z = -1
-	{"Skyboxh2.bmp", {1, 1, 1}, {0, 0, -2}, {0, -2, 0}},  // left, x = +1
-	{"Skyboxl2.bmp", {-1, 1, 1}, {2, 0, 0}, {0, -2, 0}},  // back, z = +1
-	{"Skyboxv2.bmp", {-1, 1, -1}, {0, 0, 2}, {0, -2, 0}}, // right, x = -1
-	{"Skyboxo2.bmp", {-1, 1, 1}, {0, 0, -2}, {2, 0, 0}},  // top, y = +1
-	{"Skyboxu2.bmp", {1, -1, 1}, {0, 0, -2}, {-2, 0, 0}}, // bottom, y = -1
+	{kestrova::media::SkyFront, {1, 1, -1}, {-2, 0, 0}, {0, -2, 0}},  // z = -1
+	{kestrova::media::SkyLeft, {1, 1, 1}, {0, 0, -2}, {0, -2, 0}},    // x = +1
+	{kestrova::media::SkyBack, {-1, 1, 1}, {2, 0, 0}, {0, -2, 0}},    // z = +1
+	{kestrova::media::SkyRight, {-1, 1, -1}, {0, 0, 2}, {0, -2, 0}},  // x = -1
+	{kestrova::media::SkyTop, {-1, 1, 1}, {0, 0, -2}, {2, 0, 0}},     // y = +1
+	{kestrova::media::SkyBottom, {1, -1, 1}, {0, 0, -2}, {-2, 0, 0}}, // y = -1
 };
 
 const Rgb Zenith(0.23f, 0.44f, 0.78f);

@@ -2,6 +2,7 @@
 #include "CBakery.h"
 #include "CMs3dWriter.h"
 #include "CarLayout.h"
+#include "kestrovaMedia.h"
 
 #include <cmath>
 
@@ -12,8 +13,8 @@ using namespace car;
 
 namespace
 {
-const char* const BodyTexture = "car_body.png";
-const char* const WheelTexture = "car_wheel.png";
+using kestrova::media::CarBody;
+using kestrova::media::CarWheel;
 
 FUvMap bodyRampMap(ERamp ramp)
 {
@@ -252,7 +253,7 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 void bakeCar(CBakery& bakery)
 {
 	SMeshRecord body;
-	CShapeBuilder shell(body, body.addMaterial({"body", BodyTexture}));
+	CShapeBuilder shell(body, body.addMaterial({"body", CarBody}));
 	cabin(shell);
 	bonnetAndRadiator(shell);
 	lamps(shell);
@@ -262,19 +263,19 @@ void bakeCar(CBakery& bakery)
 	bumper(shell, 349, 300);
 	chassis(shell);
 	trunk(shell);
-	shell.setMaterial(body.addMaterial({"spare", WheelTexture}));
+	shell.setMaterial(body.addMaterial({"spare", CarWheel}));
 	wheel(shell, axisFrame({318, 150, MiddleZ}, {1, 0, 0}, {0, 1, 0}));
-	bakery.addFile("ford_or.ms3d", writeMs3d(body));
+	bakery.addFile(kestrova::media::CarBodyMesh, writeMs3d(body));
 
 	SMeshRecord tyre;
-	CShapeBuilder wheelBuilder(tyre, tyre.addMaterial({"wheel", WheelTexture}));
+	CShapeBuilder wheelBuilder(tyre, tyre.addMaterial({"wheel", CarWheel}));
 	wheel(wheelBuilder, core::matrix4());
-	bakery.addFile("ford_rad.ms3d", writeMs3d(tyre));
+	bakery.addFile(kestrova::media::CarWheelMesh, writeMs3d(tyre));
 
 	cairo_surface_t* surface = paintBodyTexture();
-	bakery.addSurface(BodyTexture, surface);
+	bakery.addSurface(CarBody, surface);
 	cairo_surface_destroy(surface);
 	surface = paintWheelTexture();
-	bakery.addSurface(WheelTexture, surface);
+	bakery.addSurface(CarWheel, surface);
 	cairo_surface_destroy(surface);
 }

@@ -1,21 +1,22 @@
 #pragma once
 
 #include "VehiclePaint.h"
+#include "kestrovaWorld.h"
 
 //! Where the car's geometry and its two textures meet. Lengths are in the body's own units
 //! (the scene draws the body at 0.3): front towards -X, +Y up, ground at Y = -33.3.
 namespace car
 {
 //! The wheel positions that the car's controller gives its wheel nodes.
-const irr::f32 FrontAxleX = -241.7f;
-const irr::f32 RearAxleX = 181.29f;
-const irr::f32 AxleY = 67.78f;
-const irr::f32 LeftWheelZ = -87.29f;
-const irr::f32 RightWheelZ = 93.704f;
+using kestrova::car::FrontAxleX;
+using kestrova::car::RearAxleX;
+using kestrova::car::AxleY;
+using kestrova::car::LeftWheelZ;
+using kestrova::car::RightWheelZ;
 //! The body's middle lies halfway between the two wheel tracks.
 const irr::f32 MiddleZ = (LeftWheelZ + RightWheelZ) / 2;
-//! The wheel reaches the street (10 world units under the body's origin, at scale 0.3).
-const irr::f32 TyreRadius = AxleY + 10 / 0.3f;
+//! The wheel reaches the street (10 world units under the body's origin, at the scene's scale).
+const irr::f32 TyreRadius = AxleY + 10 / kestrova::car::Scale;
 const irr::f32 HubRadius = 62; //!< radius of the spoked disc inside the tyre
 
 using paint::SPicture;

@@ -2,6 +2,7 @@
 #include "CBakery.h"
 #include "CShapeBuilder.h"
 #include "TramLayout.h"
+#include "kestrovaMedia.h"
 #include "mesh/C3dsWriter.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@ using namespace tram;
 
 namespace
 {
-const char* const Texture = "tram_body.png";
 //! Where the three bogies stand, and the half distance between a bogie's two axles.
 const f32 BogieX[3] = {-86, 0, 86};
 const f32 AxleHalfSpacing = 7.2f;
@@ -178,7 +178,7 @@ void skirts(CShapeBuilder& b)
 void bakeTram(CBakery& bakery)
 {
 	SMeshRecord record;
-	CShapeBuilder b(record, record.addMaterial({"tram", Texture}));
+	CShapeBuilder b(record, record.addMaterial({"tram", kestrova::media::TramBody}));
 	endSection(b, -1);
 	endSection(b, 1);
 	middleSection(b);
@@ -188,9 +188,9 @@ void bakeTram(CBakery& bakery)
 	for (f32 x : BogieX)
 		bogie(b, x);
 	skirts(b);
-	bakery.addFile("straba.3ds", C3dsWriter().write(record));
+	bakery.addFile(kestrova::media::TramMesh, C3dsWriter().write(record));
 
 	cairo_surface_t* surface = paintTexture();
-	bakery.addSurface(Texture, surface);
+	bakery.addSurface(kestrova::media::TramBody, surface);
 	cairo_surface_destroy(surface);
 }

@@ -1,13 +1,14 @@
-// Looks at the baked figure with the real engine: figureview ARCHIVE OUTDIR
-// Writes screenshots of both frame loops from the side, the front, the back and the
-// demo's own camera angle, so that shape, animation and facing can be judged by eye.
-#include <irrlicht.h>
+// The figure in both frame loops from the side, the front, the back and the demo's own camera angle, so
+// that shape, animation and facing can be judged by eye; then its size at a few frames.
+#include "CViewer.h"
+#include "kestrovaMedia.h"
+#include "kestrovaWorld.h"
 
 #include <cmath>
 #include <cstdio>
-#include <string>
 
 using namespace irr;
+namespace figure = kestrova::figure;
 
 namespace
 {
@@ -23,44 +24,28 @@ struct SShot
 };
 }
 
-int main(int argc, char** argv)
+int viewFigure(CViewer& viewer, int, char**)
 {
-	if (argc < 3)
-	{
-		std::fprintf(stderr, "usage: %s ARCHIVE OUTDIR\n", argv[0]);
-		return 2;
-	}
-	SIrrlichtCreationParameters parameters;
-	parameters.DriverType = video::EDT_OPENGL;
-	parameters.WindowSize = core::dimension2du(480, 480);
-	parameters.LoggingLevel = ELL_WARNING;
-	IrrlichtDevice* device = createDeviceEx(parameters);
-	if (!device)
-		return 1;
-	video::IVideoDriver* driver = device->getVideoDriver();
-	scene::ISceneManager* scene = device->getSceneManager();
-	device->getFileSystem()->addFileArchive(argv[1], true, true);
-
-	scene::IAnimatedMesh* mesh = scene->getMesh("human.x");
+	scene::ISceneManager* scene = viewer.getSceneManager();
+	scene::IAnimatedMesh* mesh = scene->getMesh(kestrova::media::FigureMesh);
 	if (!mesh)
 	{
-		std::fprintf(stderr, "human.x did not load\n");
-		device->drop();
+		std::fprintf(stderr, "%s did not load\n", kestrova::media::FigureMesh);
 		return 1;
 	}
-	scene::IAnimatedMeshSceneNode* figure = scene->addAnimatedMeshSceneNode(mesh);
-	figure->setScale(core::vector3df(25.f));
-	figure->setMaterialFlag(video::EMF_LIGHTING, false);
-	figure->setAnimationSpeed(0.f);
-	figure->setFrameLoop(0, s32(mesh->getFrameCount()) - 1);
+	scene::IAnimatedMeshSceneNode* node = scene->addAnimatedMeshSceneNode(mesh);
+	node->setScale(core::vector3df(figure::Scale));
+	switchOffLighting(node);
+	node->setAnimationSpeed(0.f);
+	node->setFrameLoop(0, s32(mesh->getFrameCount()) - 1);
 
 	// A white floor where the collision ellipsoid puts the ground.
 	scene::IAnimatedMesh* floorMesh = scene->addHillPlaneMesh("floor", core::dimension2df(20.f, 20.f),
 		core::dimension2du(10, 10));
-	scene::ISceneNode* floor = scene->addMeshSceneNode(floorMesh->getMesh(0), 0, -1, core::vector3df(0.f, -10.f, 0.f));
-	floor->setMaterialFlag(video::EMF_LIGHTING, false);
-	scene::ICameraSceneNode* camera = scene->addCameraSceneNode();
-	video::ITexture* target = driver->addRenderTargetTexture(core::dimension2du(512, 512), "shot", video::ECF_A8R8G8B8);
+	scene::ISceneNode* floor = scene->addMeshSceneNode(floorMesh->getMesh(0), 0, -1,
+		core::vector3df(0.f, -figure::Ellipsoid.Y, 0.f));
+	switchOffLighting(floor);
+	scene::ICameraSceneNode* camera = viewer.getCamera();
 
 	const SShot shots[] = {
 		{ "stand02_side", 2, 0, 5, 62, 25, false }, { "stand08_side", 8, 0, 5, 62, 25, false },
@@ -78,41 +63,24 @@ int main(int argc, char** argv)
 
 	for (const SShot& shot : shots)
 	{
-		figure->setCurrentFrame(shot.Frame);
-		figure->setRotation(core::vector3df(0.f, shot.Orbit ? shot.Yaw + 90.f : 0.f, 0.f));
+		node->setCurrentFrame(shot.Frame);
+		node->setRotation(core::vector3df(0.f, shot.Orbit ? shot.Yaw + 90.f : 0.f, 0.f));
 		// The orbit camera's placement around the figure, centred at the orbit animator's offset.
 		const core::vector3df centre(0.f, shot.Height, shot.Orbit ? -5.f : 0.f);
 		const f64 p = shot.Pitch * core::DEGTORAD64, q = -shot.Yaw * core::DEGTORAD64;
 		const f64 h = shot.Distance * std::cos(p);
 		camera->setPosition(centre + core::vector3df(f32(h * std::cos(q)), f32(shot.Distance * std::sin(p)), f32(h * std::sin(q))));
 		camera->setTarget(centre);
-
-		// Drawn into a texture and read back from it: under Xvfb, OpenGL's front buffer reads black.
-		const video::SColor sky(255, 120, 150, 185);
-		device->run();
-		driver->beginScene(true, true, sky);
-		driver->setRenderTarget(target, true, true, sky);
-		scene->drawAll();
-		driver->setRenderTarget(0, false, false);
-		driver->endScene();
-		void* pixels = target->lock(video::ETLM_READ_ONLY);
-		if (pixels)
-		{
-			video::IImage* image = driver->createImageFromData(target->getColorFormat(), target->getSize(),
-				pixels, true, false);
-			const std::string path = std::string(argv[2]) + "/" + shot.Name + ".png";
-			driver->writeImageToFile(image, path.c_str());
-			image->drop();
-		}
-		target->unlock();
+		viewer.shoot(shot.Name, video::SColor(255, 120, 150, 185));
 	}
 
-	for (s32 frame : { 2, 11, 25, 30, 35, 40 })
+	for (s32 frame : { figure::StandFirst, 11, figure::WalkFirst, 30, 35, 40 })
 	{
 		mesh->getMesh(frame);
 		const core::aabbox3df box = mesh->getBoundingBox();
-		std::printf("frame %d: y %.2f..%.2f  z %.2f..%.2f (x25)\n", frame, box.MinEdge.Y * 25.f, box.MaxEdge.Y * 25.f,
-			box.MinEdge.Z * 25.f, box.MaxEdge.Z * 25.f);
+		std::printf("frame %d: y %.2f..%.2f  z %.2f..%.2f (x%g)\n", frame, box.MinEdge.Y * figure::Scale,
+			box.MaxEdge.Y * figure::Scale, box.MinEdge.Z * figure::Scale, box.MaxEdge.Z * figure::Scale,
+			double(figure::Scale));
 	}
 	u32 triangles = 0, vertices = 0;
 	for (u32 i = 0; i < mesh->getMeshBufferCount(); ++i)
@@ -121,6 +89,5 @@ int main(int argc, char** argv)
 		vertices += mesh->getMeshBuffer(i)->getVertexCount();
 	}
 	std::printf("%u frames, %u vertices, %u triangles\n", mesh->getFrameCount(), vertices, triangles);
-	device->drop();
 	return 0;
 }

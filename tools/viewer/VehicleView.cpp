@@ -1,15 +1,18 @@
-#include <irrlicht.h>
+// The tram and the car as the city scene places them, on a flat street at height 5 with posts the figure's
+// height for scale. Its one argument turns the wheels that many degrees, to see them roll.
+#include "CCar.h"
+#include "CCityDemo.h"
+#include "CViewer.h"
+#include "kestrovaMedia.h"
+#include "kestrovaWorld.h"
 
-#include <cmath>
-#include <cstdio>
-#include <string>
+#include <cstdlib>
 #include <vector>
 
 using namespace irr;
 using core::vector3df;
+namespace media = kestrova::media;
 
-// Shows the baked tram and car the way the city scene places them, on a flat street at
-// height 5, and saves screenshots: vehicleview ARCHIVE OUTPUT_DIR [WHEEL_TURN_DEGREES]
 namespace
 {
 struct SShot
@@ -18,16 +21,6 @@ struct SShot
 	vector3df Eye;
 	vector3df Target;
 };
-
-void unlit(scene::ISceneNode* node, bool cullBack)
-{
-	for (u32 i = 0; i < node->getMaterialCount(); ++i)
-	{
-		node->getMaterial(i).Lighting = false;
-		if (!cullBack)
-			node->getMaterial(i).BackfaceCulling = false;
-	}
-}
 
 // A paved checkerboard so that heights and sizes can be judged: one square per metre (40 units).
 video::ITexture* makeStreetTexture(video::IVideoDriver* driver)
@@ -58,76 +51,54 @@ void addPerson(scene::ISceneManager* scene, const vector3df& feet)
 }
 }
 
-int main(int argc, char** argv)
+int viewVehicles(CViewer& viewer, int argc, char** argv)
 {
-	if (argc < 3)
-	{
-		std::fprintf(stderr, "usage: %s ARCHIVE OUTPUT_DIR [WHEEL_TURN_DEGREES]\n", argv[0]);
-		return 2;
-	}
-	const std::string out = argv[2];
-	const f32 wheelTurn = argc > 3 ? f32(std::atof(argv[3])) : 0;
-
-	// Single-buffered: the engine's screenshot reads the front buffer, which is then the picture drawn.
-	SIrrlichtCreationParameters parameters;
-	parameters.DriverType = video::EDT_OPENGL;
-	parameters.WindowSize = core::dimension2du(1024, 768);
-	parameters.Doublebuffer = false;
-	IrrlichtDevice* device = createDeviceEx(parameters);
-	if (!device)
-		return 1;
-	video::IVideoDriver* driver = device->getVideoDriver();
-	scene::ISceneManager* scene = device->getSceneManager();
-	if (!device->getFileSystem()->addFileArchive(argv[1], true, true))
-		return 1;
-	driver->setTextureCreationFlag(video::ETCF_OPTIMIZED_FOR_QUALITY, true);
+	const f32 wheelTurn = argc > 0 ? f32(std::atof(argv[0])) : 0;
+	video::IVideoDriver* driver = viewer.getVideoDriver();
+	scene::ISceneManager* scene = viewer.getSceneManager();
 
 	scene::IAnimatedMesh* street = scene->addHillPlaneMesh("street", core::dimension2df(40, 40),
 		core::dimension2du(200, 200), 0, 0, core::dimension2df(0, 0), core::dimension2df(200, 200));
 	scene::ISceneNode* ground = scene->addMeshSceneNode(street->getMesh(0), 0, -1, vector3df(0, 5, 0));
 	ground->setMaterialTexture(0, makeStreetTexture(driver));
-	unlit(ground, true);
+	switchOffLighting(ground);
 
-	// The car as the scene builds it: four wheels under a body at scale 0.3.
+	// The car as the scene builds it: the program's own car puts the four wheels under the body.
 	const vector3df carAt(-400, 15, 0);
-	scene::IAnimatedMesh* bodyMesh = scene->getMesh("ford_or.ms3d");
-	scene::IAnimatedMesh* wheelMesh = scene->getMesh("ford_rad.ms3d");
+	scene::IAnimatedMesh* bodyMesh = scene->getMesh(media::CarBodyMesh);
+	scene::IAnimatedMesh* wheelMesh = scene->getMesh(media::CarWheelMesh);
 	if (bodyMesh && wheelMesh)
 	{
-		scene::IAnimatedMeshSceneNode* body = scene->addAnimatedMeshSceneNode(bodyMesh);
-		const vector3df wheelAt[4] = {{-241.7f, 67.78f, -87.29f}, {-241.7f, 67.78f, 93.704f},
-			{181.29f, 67.78f, -87.29f}, {181.29f, 67.78f, 93.704f}};
-		for (const vector3df& at : wheelAt)
-		{
-			scene::ISceneNode* wheel = scene->addAnimatedMeshSceneNode(wheelMesh, body, -1, at,
-				vector3df(0, 0, wheelTurn));
-			unlit(wheel, true);
-		}
-		body->setPosition(carAt);
-		body->setScale(vector3df(0.3f, 0.3f, 0.3f));
-		unlit(body, true);
+		scene::ISceneNode* wheels[4];
+		for (scene::ISceneNode*& wheel : wheels)
+			wheel = scene->addAnimatedMeshSceneNode(wheelMesh);
+		const CCar car(scene->addAnimatedMeshSceneNode(bodyMesh), wheels[0], wheels[1], wheels[2], wheels[3],
+			carAt, 0.f, 0.f);
+		for (scene::ISceneNode* wheel : wheels)
+			wheel->setRotation(vector3df(0, 0, wheelTurn));
+		car.getBody()->setScale(vector3df(kestrova::car::Scale));
+		switchOffLighting(car.getBody());
 	}
 	addPerson(scene, carAt + vector3df(-20, -10, -150));
 
 	// The tram on its heading, with a marker ahead of it on its way.
-	const vector3df S(-691, 15, 761), E(9878, 15, 7383);
-	const vector3df way = E - S;
-	const f32 heading = f32(std::acos(way.X / way.getLength()) * 57.296);
+	const vector3df way = kestrova::world::TramEnd - kestrova::world::TramStart;
+	const f32 heading = f32(angleBetween(way, vector3df(1.f, 0.f, 0.f)));
 	const vector3df tramAt(400, 15, 200);
 	const vector3df ahead = vector3df(way).normalize();
-	if (scene::IAnimatedMesh* tramMesh = scene->getMesh("straba.3ds"))
+	if (scene::IAnimatedMesh* tramMesh = scene->getMesh(media::TramMesh))
 	{
 		scene::IAnimatedMeshSceneNode* tram = scene->addAnimatedMeshSceneNode(tramMesh);
 		tram->setPosition(tramAt);
 		tram->setRotation(vector3df(270, 180 - heading, 0));
-		tram->setScale(vector3df(5, 5, 5));
-		unlit(tram, false);
+		tram->setScale(vector3df(kestrova::tram::Scale));
+		switchOffLighting(tram, false);
 	}
-	scene::ISceneNode* marker = scene->addCubeSceneNode(10, 0, -1, tramAt + ahead * 700 + vector3df(0, 0, 0));
+	scene::ISceneNode* marker = scene->addCubeSceneNode(10, 0, -1, tramAt + ahead * 700);
 	marker->getMaterial(0).Lighting = false;
 	addPerson(scene, tramAt + ahead * 40 + ahead.crossProduct(vector3df(0, 1, 0)) * 90 + vector3df(0, -10, 0));
 
-	scene::ICameraSceneNode* camera = scene->addCameraSceneNode();
+	scene::ICameraSceneNode* camera = viewer.getCamera();
 	camera->setFarValue(20000);
 	const vector3df side = ahead.crossProduct(vector3df(0, 1, 0));
 	const std::vector<SShot> shots = {
@@ -146,24 +117,11 @@ int main(int argc, char** argv)
 		{"tram_bogie", tramAt + ahead * 430 + side * 170 + vector3df(0, -2, 0), tramAt + ahead * 430 + vector3df(0, 10, 0)},
 		{"both", vector3df(0, 300, -900), vector3df(0, 20, 0)},
 	};
-
 	for (const SShot& shot : shots)
 	{
 		camera->setPosition(shot.Eye);
 		camera->setTarget(shot.Target);
-		for (int frame = 0; frame < 3 && device->run(); ++frame)
-		{
-			driver->beginScene(true, true, video::SColor(255, 150, 180, 215));
-			scene->drawAll();
-			driver->endScene();
-		}
-		video::IImage* image = driver->createScreenShot();
-		if (image)
-		{
-			driver->writeImageToFile(image, (out + "/" + shot.Name + ".png").c_str());
-			image->drop();
-		}
+		viewer.shoot(shot.Name, video::SColor(255, 150, 180, 215), 3);
 	}
-	device->drop();
 	return 0;
 }

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <irrlicht.h>
+
+// Where the scene puts things and how it plays and sizes them, in world units (about 40 to the
+// metre, +Y up). The baker builds the city, the figure and the car around these same values.
+
+namespace kestrova
+{
+namespace world
+{
+//! Where the figure and the car start, and the two ends of the tram's run; all stand 10 units above
+//! the street, where the figure's collision ellipsoid touches it.
+const irr::core::vector3df FigureSpawn(-676.f, 15.f, 16.f);
+const irr::core::vector3df CarSpawn(-976.f, 15.f, 16.f);
+const irr::core::vector3df TramStart(-691.f, 15.f, 761.f);
+const irr::core::vector3df TramEnd(9878.f, 15.f, 7383.f);
+
+//! The rotation of the city's node: the mesh is stored with Z up.
+const irr::core::vector3df CityRotation(270.f, 180.f, 0.f);
+} // namespace world
+
+namespace figure
+{
+//! The scene's scale for the figure's mesh, and the radii of its collision ellipsoid, whose
+//! bottom is the ground under the figure's node.
+const irr::f32 Scale = 25.f;
+const irr::core::vector3df Ellipsoid(30.f, 10.f, 30.f);
+
+//! The two frame loops, first and last frame, and the frames a second each is played at.
+const irr::s32 StandFirst = 2, StandLast = 20;
+const irr::f32 StandSpeed = 20.f;
+const irr::s32 WalkFirst = 25, WalkLast = 45;
+const irr::f32 WalkSpeed = 25.f;
+} // namespace figure
+
+namespace car
+{
+//! The scene's scale for the car's meshes.
+const irr::f32 Scale = 0.3f;
+//! Where the body's wheel nodes sit, in the body's own units: front towards -X, the left wheels at
+//! LeftWheelZ.
+const irr::f32 FrontAxleX = -241.7f;
+const irr::f32 RearAxleX = 181.29f;
+const irr::f32 AxleY = 67.78f;
+const irr::f32 LeftWheelZ = -87.29f;
+const irr::f32 RightWheelZ = 93.704f;
+} // namespace car
+
+namespace tram
+{
+//! The scene's scale for the tram's mesh.
+const irr::f32 Scale = 5.f;
+} // namespace tram
+} // namespace kestrova
