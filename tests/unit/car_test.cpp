@@ -1,5 +1,6 @@
 #include "CCar.h"
 #include "ControllerTestSupport.h"
+#include "kestrovaWorld.h"
 
 #include <cmath>
 #include <memory>
@@ -11,7 +12,7 @@ using namespace irr;
 namespace
 {
 
-const core::vector3df CarStart(-976.f, 15.f, 16.f);
+const core::vector3df CarStart = kestrova::world::CarSpawn;
 
 class CarTest : public NullSceneTest
 {

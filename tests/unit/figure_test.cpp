@@ -5,6 +5,8 @@
 #include "figure/Figure.h"
 
 #include "NullDeviceTest.h"
+#include "kestrovaMedia.h"
+#include "kestrovaWorld.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -30,7 +32,7 @@ protected:
 	{
 		if (!mountArchive())
 			return nullptr;
-		scene::IAnimatedMesh* mesh = SceneManager->getMesh("human.x");
+		scene::IAnimatedMesh* mesh = SceneManager->getMesh(kestrova::media::FigureMesh);
 		if (!mesh || mesh->getMeshType() != scene::EAMT_SKINNED)
 			return nullptr;
 		return static_cast<scene::ISkinnedMesh*>(mesh);
@@ -197,12 +199,12 @@ TEST_F(FigureTest, NodePlaysBothLoopsToTheirLastFrame)
 	ASSERT_NE(mesh, nullptr);
 	scene::IAnimatedMeshSceneNode* node = SceneManager->addAnimatedMeshSceneNode(mesh);
 	// The node clamps a loop's end to the frame count minus one.
-	node->setFrameLoop(25, 45);
-	EXPECT_EQ(node->getStartFrame(), 25);
-	EXPECT_EQ(node->getEndFrame(), 45);
-	node->setFrameLoop(2, 20);
-	EXPECT_EQ(node->getStartFrame(), 2);
-	EXPECT_EQ(node->getEndFrame(), 20);
+	node->setFrameLoop(figure::WalkFirst, figure::WalkLast);
+	EXPECT_EQ(node->getStartFrame(), figure::WalkFirst);
+	EXPECT_EQ(node->getEndFrame(), figure::WalkLast);
+	node->setFrameLoop(figure::StandFirst, figure::StandLast);
+	EXPECT_EQ(node->getStartFrame(), figure::StandFirst);
+	EXPECT_EQ(node->getEndFrame(), figure::StandLast);
 }
 
 TEST_F(FigureTest, StandsSeventyUnitsTallOnTheGroundTenBelowItsOrigin)

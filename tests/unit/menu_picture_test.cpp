@@ -1,5 +1,8 @@
 // The start menu's background picture in the baked archive, read by the engine.
 
+#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
+
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
@@ -16,7 +19,7 @@ protected:
 	{
 		Device->getLogger()->setLogLevel(ELL_NONE);
 		Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true);
-		Picture = Device->getVideoDriver()->createImageFromFile("menu.jpg");
+		Picture = Device->getVideoDriver()->createImageFromFile(kestrova::media::MenuPicture);
 	}
 
 	~MenuPicture() override
@@ -40,19 +43,19 @@ struct SWidget
 
 // The start menu's widgets (the lists draw no background of their own).
 const SWidget Widgets[] = {
-	{"driver list", {450, 100, 650, 200}},
-	{"resolution list", {200, 100, 400, 200}},
-	{"fullscreen box", {450, 220, 650, 250}},
-	{"stencil box", {450, 260, 650, 290}},
-	{"start button", {200, 220, 280, 250}},
-	{"quit button", {290, 220, 370, 250}},
+	{"driver list", kestrova::menu::DriverList},
+	{"resolution list", kestrova::menu::ResolutionList},
+	{"fullscreen box", kestrova::menu::FullscreenBox},
+	{"stencil box", kestrova::menu::StencilBox},
+	{"start button", kestrova::menu::StartButton},
+	{"quit button", kestrova::menu::QuitButton},
 };
 }
 
 TEST_F(MenuPicture, FillsTheMenuWindow)
 {
 	ASSERT_NE(Picture, nullptr);
-	EXPECT_EQ(Picture->getDimension(), core::dimension2du(800, 600));
+	EXPECT_EQ(Picture->getDimension(), kestrova::menu::Size);
 }
 
 // Dark text goes on top of these areas: under them the picture stays light and even.

@@ -1,5 +1,6 @@
 #include "COrbitCameraAnimator.h"
 #include "ControllerTestSupport.h"
+#include "kestrovaWorld.h"
 
 #include <cmath>
 #include <vector>
@@ -55,7 +56,7 @@ struct SOrbitSetup
 	f32 MouseSpeed = 75.f;
 };
 
-const core::vector3df FigureStart(-676.f, 15.f, 16.f);
+const core::vector3df FigureStart = kestrova::world::FigureSpawn;
 const core::vector3df TargetOffset(0.f, 50.f, -5.f);
 
 class OrbitCameraTest : public NullSceneTest

@@ -3,6 +3,8 @@
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
 #include "NullDeviceTest.h"
+#include "kestrovaMedia.h"
+#include "kestrovaWorld.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -15,11 +17,11 @@
 #include <unistd.h>
 
 using namespace irr;
+namespace media = kestrova::media;
+namespace world = kestrova::world;
 
 namespace
 {
-const core::vector3df TramStart(-691.f, 15.f, 761.f);
-const core::vector3df TramEnd(9878.f, 15.f, 7383.f);
 
 // A copy of the baked archive without one file, as a damaged installation would have it.
 std::string archiveWithout(const std::string& name)
@@ -116,7 +118,7 @@ TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 	ASSERT_NE(probe.cityMesh(), nullptr);
 	ASSERT_NE(probe.cityNode(), nullptr);
 	EXPECT_EQ(probe.cityNode()->getType(), scene::ESNT_OCTREE);
-	expectVector(probe.cityNode()->getRotation(), core::vector3df(270.f, 180.f, 0.f));
+	expectVector(probe.cityNode()->getRotation(), world::CityRotation);
 	expectEveryMaterial(probe.cityNode(), false, true);
 	EXPECT_TRUE(probe.cityNode()->getAnimators().empty());
 	ASSERT_NE(probe.citySelector(), nullptr);
@@ -124,11 +126,11 @@ TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 
 	scene::IAnimatedMeshSceneNode* figure = probe.walkerNode();
 	ASSERT_NE(figure, nullptr);
-	expectVector(figure->getPosition(), core::vector3df(-676.f, 15.f, 16.f));
-	expectVector(figure->getScale(), core::vector3df(25.f, 25.f, 25.f));
-	EXPECT_EQ(figure->getStartFrame(), 2);
-	EXPECT_EQ(figure->getEndFrame(), 20);
-	EXPECT_FLOAT_EQ(figure->getAnimationSpeed(), 20.f);
+	expectVector(figure->getPosition(), world::FigureSpawn);
+	expectVector(figure->getScale(), core::vector3df(kestrova::figure::Scale));
+	EXPECT_EQ(figure->getStartFrame(), kestrova::figure::StandFirst);
+	EXPECT_EQ(figure->getEndFrame(), kestrova::figure::StandLast);
+	EXPECT_FLOAT_EQ(figure->getAnimationSpeed(), kestrova::figure::StandSpeed);
 	expectEveryMaterial(figure, false, true);
 	const core::array<scene::ISceneNodeAnimator*> figureAnimators = animatorsOf(figure);
 	ASSERT_EQ(figureAnimators.size(), 2u);
@@ -149,14 +151,14 @@ TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 
 	scene::IAnimatedMeshSceneNode* tram = probe.tramNode();
 	ASSERT_NE(tram, nullptr);
-	expectVector(tram->getPosition(), TramStart);
-	const core::vector3df way = TramEnd - TramStart;
+	expectVector(tram->getPosition(), world::TramStart);
+	const core::vector3df way = world::TramEnd - world::TramStart;
 	const f64 heading = std::acos(f64(way.X) / std::sqrt(f64(way.X) * way.X + f64(way.Z) * way.Z)) * 57.296;
 	EXPECT_NEAR(tram->getRotation().Y, 180.0 - heading, 2e-5);
 	EXPECT_NEAR(tram->getRotation().Y, 148.0, 1.0);
 	EXPECT_FLOAT_EQ(tram->getRotation().X, 270.f);
 	EXPECT_FLOAT_EQ(tram->getRotation().Z, 0.f);
-	expectVector(tram->getScale(), core::vector3df(5.f, 5.f, 5.f));
+	expectVector(tram->getScale(), core::vector3df(kestrova::tram::Scale));
 	expectEveryMaterial(tram, false, false);
 	const core::array<scene::ISceneNodeAnimator*> tramAnimators = animatorsOf(tram);
 	ASSERT_EQ(tramAnimators.size(), 1u);
@@ -164,8 +166,8 @@ TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 
 	ASSERT_NE(probe.car(), nullptr);
 	scene::ISceneNode* body = probe.car()->getBody();
-	expectVector(body->getPosition(), core::vector3df(-976.f, 15.f, 16.f));
-	expectVector(body->getScale(), core::vector3df(0.3f, 0.3f, 0.3f));
+	expectVector(body->getPosition(), world::CarSpawn);
+	expectVector(body->getScale(), core::vector3df(kestrova::car::Scale));
 	expectVector(body->getRotation(), core::vector3df(0.f, 0.f, 0.f));
 	expectEveryMaterial(body, false, true);
 	ASSERT_EQ(body->getChildren().size(), 4u);
@@ -282,18 +284,18 @@ TEST_P(CityMissingMedia, EverythingElseStillStands)
 
 INSTANTIATE_TEST_SUITE_P(EachSceneFile, CityMissingMedia,
 	::testing::Values(
-		SMissingMediaCase{"map3.3ds", false, true, true, true, true},
-		SMissingMediaCase{"human.x", true, false, true, true, true},
-		SMissingMediaCase{"straba.3ds", true, true, false, true, true},
-		SMissingMediaCase{"ford_or.ms3d", true, true, true, false, true},
-		SMissingMediaCase{"ford_rad.ms3d", true, true, true, false, true},
-		SMissingMediaCase{"karte.tga", true, true, true, true, false},
-		SMissingMediaCase{"Skyboxo2.bmp", true, true, true, true, true},
-		SMissingMediaCase{"Skyboxu2.bmp", true, true, true, true, true},
-		SMissingMediaCase{"Skyboxh2.bmp", true, true, true, true, true},
-		SMissingMediaCase{"Skyboxv2.bmp", true, true, true, true, true},
-		SMissingMediaCase{"Skyboxr2.bmp", true, true, true, true, true},
-		SMissingMediaCase{"Skyboxl2.bmp", true, true, true, true, true}),
+		SMissingMediaCase{media::CityMesh, false, true, true, true, true},
+		SMissingMediaCase{media::FigureMesh, true, false, true, true, true},
+		SMissingMediaCase{media::TramMesh, true, true, false, true, true},
+		SMissingMediaCase{media::CarBodyMesh, true, true, true, false, true},
+		SMissingMediaCase{media::CarWheelMesh, true, true, true, false, true},
+		SMissingMediaCase{media::CityMap, true, true, true, true, false},
+		SMissingMediaCase{media::SkyTop, true, true, true, true, true},
+		SMissingMediaCase{media::SkyBottom, true, true, true, true, true},
+		SMissingMediaCase{media::SkyLeft, true, true, true, true, true},
+		SMissingMediaCase{media::SkyRight, true, true, true, true, true},
+		SMissingMediaCase{media::SkyFront, true, true, true, true, true},
+		SMissingMediaCase{media::SkyBack, true, true, true, true, true}),
 	[](const ::testing::TestParamInfo<SMissingMediaCase>& info) {
 		std::string name = info.param.File;
 		for (char& ch : name)

@@ -4,6 +4,8 @@
 #include "vehicles/CMs3dWriter.h"
 
 #include "NullDeviceTest.h"
+#include "kestrovaMedia.h"
+#include "kestrovaWorld.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -52,7 +54,7 @@ protected:
 
 };
 
-//! The car as the scene builds it: body at (-976, 15, 16) and scale 0.3, four wheels as its
+//! The car as the scene builds it: body at the car's spawn and at the car's scale, four wheels as its
 //! children at the controller's positions.
 class CarTest : public VehiclesTest
 {
@@ -61,15 +63,15 @@ protected:
 	{
 		VehiclesTest::SetUp();
 		ASSERT_TRUE(mountArchive());
-		BodyMesh = SceneManager->getMesh("ford_or.ms3d");
-		WheelMesh = SceneManager->getMesh("ford_rad.ms3d");
+		BodyMesh = SceneManager->getMesh(kestrova::media::CarBodyMesh);
+		WheelMesh = SceneManager->getMesh(kestrova::media::CarWheelMesh);
 		ASSERT_NE(BodyMesh, nullptr);
 		ASSERT_NE(WheelMesh, nullptr);
 		Body = SceneManager->addAnimatedMeshSceneNode(BodyMesh);
 		for (int i = 0; i < 4; ++i)
 			Wheels[i] = SceneManager->addAnimatedMeshSceneNode(WheelMesh, Body, -1, WheelAt[i]);
-		Body->setPosition(vector3df(-976, 15, 16));
-		Body->setScale(vector3df(0.3f, 0.3f, 0.3f));
+		Body->setPosition(kestrova::world::CarSpawn);
+		Body->setScale(vector3df(kestrova::car::Scale));
 	}
 
 	const vector3df WheelAt[4] = {{-241.7f, 67.78f, -87.29f}, {-241.7f, 67.78f, 93.704f},
@@ -88,7 +90,7 @@ protected:
 	{
 		VehiclesTest::SetUp();
 		ASSERT_TRUE(mountArchive());
-		Mesh = SceneManager->getMesh("straba.3ds");
+		Mesh = SceneManager->getMesh(kestrova::media::TramMesh);
 		ASSERT_NE(Mesh, nullptr);
 		Node = SceneManager->addAnimatedMeshSceneNode(Mesh);
 		const vector3df way = End - Start;
