@@ -7,6 +7,7 @@
 // Usage: kestrova_views ARCHIVE [CITY_B.3ds | --floor] [ROUNDS]
 #include "CCar.h"
 #include "CCityDemoProbe.h"
+#include "kestrovaWorld.h"
 
 #include <algorithm>
 #include <chrono>
@@ -29,7 +30,7 @@ struct SView
 
 // Where the tour's phases put the figure and the camera, read from the program during a tour.
 const SView Views[] = {
-	{"stand", {-676.f, 15.f, 16.f}, {-676.f, 193.6f, 164.2f}, {-676.f, 65.f, 11.f}},
+	{"stand", kestrova::world::FigureSpawn, {-676.f, 193.6f, 164.2f}, {-676.f, 65.f, 11.f}},
 	{"walk", {-657.6f, 15.f, 597.2f}, {-657.6f, 193.6f, 439.f}, {-657.6f, 65.f, 592.2f}},
 	{"turn start", {-508.6f, 15.f, 690.2f}, {-638.4f, 193.6f, 603.9f}, {-508.6f, 65.f, 685.2f}},
 	{"turn middle", {-508.6f, 15.f, 690.2f}, {-668.5f, 184.f, 668.9f}, {-508.6f, 65.f, 685.2f}},
