@@ -22,6 +22,8 @@ const irr::core::recti QuitButton(290, 220, 370, 250);
 
 namespace demo
 {
+//! Where the demo's window says "Laden..." while the scene is built; the baked font's letters fit it.
+const irr::core::recti LoadingText(1, 1, 150, 50);
 //! The part of the map picture that TAB lays over the top-left corner of the demo's window.
 const irr::core::dimension2du MapSize(800, 600);
 } // namespace demo

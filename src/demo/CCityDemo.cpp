@@ -111,7 +111,7 @@ void CCityDemo::showLoadingText()
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
 	if (gui::IGUIFont* font = env->getFont(kestrova::media::LoadingFont))
 		env->getSkin()->setFont(font);
-	env->addStaticText(L"Laden...", core::rect<s32>(1, 1, 150, 50), false, true, 0, -1);
+	env->addStaticText(L"Laden...", kestrova::demo::LoadingText, false, true, 0, -1);
 }
 
 bool CCityDemo::OnEvent(const SEvent& event)

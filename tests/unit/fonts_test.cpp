@@ -1,5 +1,8 @@
 // The two bitmap fonts in the baked archive, read by the engine's own font reader.
 
+#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
+
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
@@ -29,8 +32,9 @@ void PrintTo(const SFontCase& font, std::ostream* out)
 }
 
 const SFontCase Fonts[] = {
-	{"Palatino12.bmp", L"Starten", 70, 26, 40, false},
-	{"CorvellMod.bmp", L"Laden...", 149, 49, 90, true},
+	{kestrova::media::MenuFont, L"Starten", 70, 26, 40, false},
+	{kestrova::media::LoadingFont, L"Laden...", u32(kestrova::demo::LoadingText.getWidth()),
+		u32(kestrova::demo::LoadingText.getHeight()), 90, true},
 };
 
 class BakedFont : public ::testing::TestWithParam<SFontCase>

@@ -11,7 +11,7 @@ void bakeFonts(CBakery& bakery)
 	bakery.addFile(kestrova::media::MenuFont,
 		encodeBmp32(rasteriseFont({urwFontPath("P052-Roman.otf"), 16, EGE_MONO})));
 	// The loading text: the same face's italic at display size, as large as fits the
-	// text's 149 x 49 field. The demo's hardware driver blends with the whole alpha
+	// text's field (kestrova::demo::LoadingText, 149 x 49). The demo's hardware driver blends with the whole alpha
 	// channel, so these glyphs keep their smooth edges.
 	bakery.addFile(kestrova::media::LoadingFont,
 		encodeBmp32(rasteriseFont({urwFontPath("P052-Italic.otf"), 36, EGE_SMOOTH})));
