@@ -64,7 +64,7 @@ void CCityDemo::createScene()
 		WalkerNode->setFrameLoop(figure::StandFirst, figure::StandLast);
 		WalkerNode->setAnimationSpeed(figure::StandSpeed);
 		WalkerNode->setPosition(world::FigureSpawn);
-		WalkerNode->setScale(core::vector3df(figure::Scale, figure::Scale, figure::Scale));
+		WalkerNode->setScale(core::vector3df(figure::Scale));
 		switchOffLighting(WalkerNode);
 	}
 	// Without a figure the camera still orbits its spawn point, so the city can be looked at.
@@ -104,7 +104,7 @@ void CCityDemo::createScene()
 		TramNode->setPosition(world::TramStart);
 		const f64 heading = angleBetween(world::TramEnd - world::TramStart, core::vector3df(1.f, 0.f, 0.f));
 		TramNode->setRotation(core::vector3df(270.f, f32(180.0 - heading), 0.f));
-		TramNode->setScale(core::vector3df(kestrova::tram::Scale, kestrova::tram::Scale, kestrova::tram::Scale));
+		TramNode->setScale(core::vector3df(kestrova::tram::Scale));
 		switchOffBackfaceCulling(TramNode);
 		switchOffLighting(TramNode);
 		attach(TramNode, smgr->createFlyStraightAnimator(TramNode->getPosition(), world::TramEnd, 100000, true));
@@ -120,7 +120,7 @@ void CCityDemo::createScene()
 		scene::ISceneNode* wheel1 = smgr->addAnimatedMeshSceneNode(wheelMesh);
 		scene::ISceneNode* body = smgr->addAnimatedMeshSceneNode(bodyMesh);
 		Car = new CCar(body, wheel1, wheel2, wheel3, wheel4, world::CarSpawn, 0.f, 0.f);
-		Car->getBody()->setScale(core::vector3df(kestrova::car::Scale, kestrova::car::Scale, kestrova::car::Scale));
+		Car->getBody()->setScale(core::vector3df(kestrova::car::Scale));
 		switchOffLighting(Car->getBody());
 	}
 
