@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 using namespace irr;
 using core::vector2df;
 using core::vector3df;
@@ -429,8 +431,10 @@ TEST_F(CityTest, MapShowsTheCityWhereTheMeshHasIt)
 
 TEST_F(CityTest, TwoBakesGiveTheSameBytesAsTheArchive)
 {
-	const std::string first = ::testing::TempDir() + "city_first.zip";
-	const std::string second = ::testing::TempDir() + "city_second.zip";
+	// The process id keeps test programs that run side by side apart.
+	const std::string tag = ::testing::TempDir() + "kestrova-" + std::to_string(getpid());
+	const std::string first = tag + "-city_first.zip";
+	const std::string second = tag + "-city_second.zip";
 	std::vector<std::string> names;
 	for (const std::string& path : {first, second})
 	{
