@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -267,6 +268,69 @@ TEST_F(CityTest, SpawnPointsStandOnTheStreetAtHeightFive)
 		for (const core::triangle3df& t : Triangles)
 			ASSERT_FALSE(reachesInto(t, space)) << t.pointA.X << " " << t.pointA.Y << " " << t.pointA.Z;
 	}
+}
+
+TEST_F(CityTest, CarHasOpenRoadStraightAhead)
+{
+	// The car starts heading along -X and keeps no collision: over the length it drives in
+	// its first seconds, nothing stands in its way and the street lies flat beneath it,
+	// across its width (about 65 units) and up to its roof (about 110 units).
+	const f32 road = 3200.f;
+	const vector3df ahead(-1.f, 0.f, 0.f);
+	for (f32 across : {-45.f, 0.f, 45.f})
+		for (f32 height : {3.f, 40.f, 120.f})
+		{
+			const vector3df from = CityCarSpawn + vector3df(0.f, CityGroundHeight + height - CityCarSpawn.Y, across);
+			vector3df point;
+			core::triangle3df triangle;
+			EXPECT_FALSE(hit(from, from + ahead * road, point, triangle))
+				<< "across " << across << ", " << height << " up: something stands " << point.getDistanceFrom(from) << " ahead";
+		}
+	for (f32 along = 0.f; along <= road; along += 50.f)
+	{
+		const vector2df at = cityLayout().Frame.toPlan(CityCarSpawn + ahead * along);
+		vector3df point;
+		core::triangle3df triangle;
+		ASSERT_TRUE(groundAt(at.X, at.Y, point, triangle)) << along;
+		EXPECT_NEAR(point.Y, CityGroundHeight, 0.01f) << along << " ahead";
+	}
+	// And the west row still closes the square a little further on.
+	vector3df wall;
+	core::triangle3df triangle;
+	const vector3df from = CityCarSpawn + vector3df(0.f, 40.f, 0.f);
+	ASSERT_TRUE(hit(from, from + ahead * 2.f * road, wall, triangle));
+	EXPECT_LT(wall.getDistanceFrom(from), road * 1.25f);
+}
+
+TEST_F(CityTest, ColumnsAndFountainRimsHaveLifeSize)
+{
+	// About 40 units to the metre: advertising columns some 3.5 m to the top of their crown,
+	// fountain rims at knee height, about 0.45 m.
+	const SCityLayout& city = cityLayout();
+	ASSERT_FALSE(city.Columns.empty());
+	for (const vector2df& column : city.Columns)
+	{
+		f32 top = 0.f;
+		for (const core::triangle3df& t : Triangles)
+		{
+			const core::triangle3df plan = toPlan(t);
+			for (const vector3df& p : {plan.pointA, plan.pointB, plan.pointC})
+				if (vector2df(p.X, p.Y).getDistanceFrom(column) < 40.f)
+					top = std::max(top, p.Z);
+		}
+		EXPECT_NEAR(top / 40.f, 3.5f, 0.2f) << "column at " << column.X << ", " << column.Y;
+	}
+	ASSERT_FALSE(city.Fountains.empty());
+	for (const SCityFountain& fountain : city.Fountains)
+		for (f32 angle = 0.f; angle < 360.f; angle += 45.f)
+		{
+			// Just inside the outer wall, from below any tree's crown down onto the rim's top.
+			const vector2df at = fountain.At + vector2df(std::cos(angle * core::DEGTORAD), std::sin(angle * core::DEGTORAD)) * (fountain.Radius - 4.f);
+			vector3df point;
+			core::triangle3df triangle;
+			ASSERT_TRUE(hit(city.Frame.toWorld(at.X, at.Y, 100.f), city.Frame.toWorld(at.X, at.Y, 0.f), point, triangle));
+			EXPECT_NEAR((point.Y - CityGroundHeight) / 40.f, 0.45f, 0.05f) << "fountain at " << fountain.At.X << ", " << fountain.At.Y;
+		}
 }
 
 TEST_F(CityTest, StreetsAndSquaresAreWholeAtHeightFive)

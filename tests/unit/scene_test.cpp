@@ -1,3 +1,4 @@
+#include "CBuiltScene.h"
 #include "CCar.h"
 #include "CCityDemoProbe.h"
 #include "COrbitCameraAnimator.h"
@@ -38,47 +39,6 @@ std::string archiveWithout(const std::string& name)
 		zip_close(archive);
 	return copy;
 }
-
-// A demo whose scene is built on a null device over the given archive.
-struct CBuiltScene
-{
-	explicit CBuiltScene(const std::string& archive, bool tabBeforeScene = false)
-		: Demo(SLaunchSettings()), Probe(Demo)
-	{
-		Device = createDevice(video::EDT_NULL, core::dimension2d<u32>(800, 600));
-		Device->getFileSystem()->addFileArchive(archive.c_str(), true, true, io::EFAT_ZIP);
-		Probe.device() = Device;
-		if (tabBeforeScene)
-			Demo.OnEvent(keyEvent(KEY_TAB, false));
-		Probe.createScene();
-	}
-
-	~CBuiltScene()
-	{
-		Probe.device() = 0;
-		Device->drop();
-	}
-
-	// Draws frames on the null driver, which runs every node's animators.
-	void drawFrames(int count, u32 stepMs = 20)
-	{
-		ITimer* timer = Device->getTimer();
-		for (int i = 0; i < count; ++i)
-		{
-			timer->setTime(timer->getTime() + stepMs);
-			Device->getVideoDriver()->beginScene(true, true, video::SColor(255, 255, 255, 255));
-			Device->getSceneManager()->drawAll();
-			if (Probe.showMap() && Probe.mapTexture())
-				Device->getVideoDriver()->draw2DImage(Probe.mapTexture(), core::position2d<s32>(0, 0),
-					core::rect<s32>(0, 0, 800, 600), 0, video::SColor(100, 255, 255, 255), true);
-			Device->getVideoDriver()->endScene();
-		}
-	}
-
-	IrrlichtDevice* Device;
-	CCityDemo Demo;
-	CCityDemoProbe Probe;
-};
 
 core::array<scene::ISceneNodeAnimator*> animatorsOf(scene::ISceneNode* node)
 {

@@ -24,9 +24,10 @@ const f32 SideFarKerb = 2480.f;
 const f32 SideOuter = 2620.f;
 const f32 EdgeV = 3300.f;       // back walls of the outermost houses
 
-// Along the avenue.
-const f32 WestEdge = -2300.f;
-const f32 WestFront = -1600.f;  // the market square reaches from here ...
+// Along the avenue. The market square reaches far enough west that the car, driving off its
+// spawn straight ahead (world -X, slanting across the plan), has over 3200 units of open road.
+const f32 WestEdge = -4300.f;
+const f32 WestFront = -3600.f;  // the market square reaches from here ...
 const f32 FirstBlock = 300.f;   // ... to here
 const f32 CrossStreet = 480.f;
 const f32 CrossPavement = 120.f;

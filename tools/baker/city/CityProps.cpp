@@ -173,7 +173,8 @@ void CCityMeshBuilder::addFountains()
 	const rectf waterRegion = cityGroundRegion(ECR_WATER);
 	const rectf water(waterRegion.UpperLeftCorner, vector2df(waterRegion.LowerRightCorner.X, waterRegion.getCenter().Y));
 	const u32 sides = 16;
-	const f32 rimHeight = 36.f, waterHeight = 26.f, rim = 16.f;
+	// A rim of knee height (about 0.45 m), the water a hand below it.
+	const f32 rimHeight = 18.f, waterHeight = 10.f, rim = 16.f;
 	for (const SCityFountain& fountain : City.Fountains)
 	{
 		const vector2df c = fountain.At;
@@ -261,9 +262,10 @@ void CCityMeshBuilder::addFurniture()
 	const rectf posters = cityGroundQuarter(ECR_WATER, 2);
 	for (const vector2df& column : City.Columns)
 	{
-		addPrism(column, 28.f, 12, 0.f, 220.f, posters);
-		addPrism(column, 33.f, 12, 220.f, 232.f, iron);
-		addPrism(column, 18.f, 8, 232.f, 256.f, iron);
+		// About 3.5 m to the top of its crown.
+		addPrism(column, 28.f, 12, 0.f, 116.f, posters);
+		addPrism(column, 33.f, 12, 116.f, 126.f, iron);
+		addPrism(column, 18.f, 8, 126.f, 140.f, iron);
 	}
 	for (const rectf& stall : City.Stalls)
 		addStall(stall);
