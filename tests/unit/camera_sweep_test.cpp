@@ -1,6 +1,7 @@
 #include "CBuiltScene.h"
 #include "COrbitCameraAnimator.h"
 #include "city/CityLayout.h"
+#include "kestrovaWorld.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -33,7 +34,7 @@ protected:
 		for (int i = 0; i < 4; ++i)
 			frame(0.f, 0.5f);
 		scene::ISceneNode* figure = Scene.Probe.walkerNode();
-		figure->setPosition(cityLayout().Frame.toWorld(u, v, CityFigureSpawn.Y));
+		figure->setPosition(cityLayout().Frame.toWorld(u, v, kestrova::world::FigureSpawn.Y));
 		// The collision responses start afresh from where the next frame puts their nodes.
 		for (scene::ISceneNode* node : {figure, static_cast<scene::ISceneNode*>(Scene.Probe.camera())})
 			for (scene::ISceneNodeAnimator* animator : node->getAnimators())
@@ -113,7 +114,7 @@ struct SPlace
 
 TEST_F(CameraSweepTest, LowestPitchKeepsTheCameraAboveTheStreetAndOutOfFacades)
 {
-	const vector2df spawn = cityLayout().Frame.toPlan(CityFigureSpawn);
+	const vector2df spawn = cityLayout().Frame.toPlan(kestrova::world::FigureSpawn);
 	const SPlace places[] = {
 		{"spawn", spawn.X, spawn.Y},
 		{"market square by the stalls", -1200.f, -1270.f},

@@ -280,7 +280,7 @@ TEST_F(CityTest, CarHasOpenRoadStraightAhead)
 	for (f32 across : {-45.f, 0.f, 45.f})
 		for (f32 height : {3.f, 40.f, 120.f})
 		{
-			const vector3df from = CityCarSpawn + vector3df(0.f, CityGroundHeight + height - CityCarSpawn.Y, across);
+			const vector3df from = world::CarSpawn + vector3df(0.f, CityGroundHeight + height - world::CarSpawn.Y, across);
 			vector3df point;
 			core::triangle3df triangle;
 			EXPECT_FALSE(hit(from, from + ahead * road, point, triangle))
@@ -288,7 +288,7 @@ TEST_F(CityTest, CarHasOpenRoadStraightAhead)
 		}
 	for (f32 along = 0.f; along <= road; along += 50.f)
 	{
-		const vector2df at = cityLayout().Frame.toPlan(CityCarSpawn + ahead * along);
+		const vector2df at = cityLayout().Frame.toPlan(world::CarSpawn + ahead * along);
 		vector3df point;
 		core::triangle3df triangle;
 		ASSERT_TRUE(groundAt(at.X, at.Y, point, triangle)) << along;
@@ -297,7 +297,7 @@ TEST_F(CityTest, CarHasOpenRoadStraightAhead)
 	// And the west row still closes the square a little further on.
 	vector3df wall;
 	core::triangle3df triangle;
-	const vector3df from = CityCarSpawn + vector3df(0.f, 40.f, 0.f);
+	const vector3df from = world::CarSpawn + vector3df(0.f, 40.f, 0.f);
 	ASSERT_TRUE(hit(from, from + ahead * 2.f * road, wall, triangle));
 	EXPECT_LT(wall.getDistanceFrom(from), road * 1.25f);
 }
