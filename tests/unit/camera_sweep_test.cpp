@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
-#include <cstdio>
+#include <string>
 #include <vector>
 
 using namespace irr;
