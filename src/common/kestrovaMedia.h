@@ -13,11 +13,21 @@ const char* const Archive = "Kestrova.zip";
 //! The city's mesh and the map that TAB lays over the scene.
 const char* const CityMesh = "map3.3ds";
 const char* const CityMap = "karte.tga";
-//! Textures that the city's mesh names for its materials.
+//! Textures that the city's mesh names for its materials: atlases of facades, roofs and props, and a
+//! picture for each kind of ground.
 const char* const CityFacades = "city_facades.png";
+const char* const CityFacadesLower = "city_facades_lower.png";
 const char* const CityRoofs = "city_roofs.png";
-const char* const CityGround = "city_ground.png";
-const char* const CityStreets = "city_streets.png";
+const char* const CityProps = "city_props.png";
+const char* const CityAsphalt = "city_asphalt.png";
+const char* const CitySquare = "city_square.png";
+const char* const CityLawn = "city_lawn.png";
+const char* const CityPath = "city_path.png";
+const char* const CityLane = "city_lane.png";
+const char* const CityCrossing = "city_crossing.png";
+const char* const CityTrack = "city_track.png";
+const char* const CityPavement = "city_pavement.png";
+const char* const CityPlatform = "city_platform.png";
 
 //! The walking figure and the texture its mesh names.
 const char* const FigureMesh = "human.x";
@@ -47,7 +57,8 @@ const char* const MenuFont = "Palatino12.bmp";
 const char* const LoadingFont = "CorvellMod.bmp";
 
 //! Every entry of the archive.
-const char* const Entries[] = {CityMesh, CityMap, CityFacades, CityRoofs, CityGround, CityStreets, FigureMesh,
+const char* const Entries[] = {CityMesh, CityMap, CityFacades, CityFacadesLower, CityRoofs, CityProps, CityAsphalt,
+	CitySquare, CityLawn, CityPath, CityLane, CityCrossing, CityTrack, CityPavement, CityPlatform, FigureMesh,
 	FigureSkin, TramMesh, TramBody, CarBodyMesh, CarWheelMesh, CarBody, CarWheel, SkyTop, SkyBottom, SkyLeft,
 	SkyRight, SkyFront, SkyBack, MenuPicture, MenuFont, LoadingFont};
 } // namespace media

@@ -180,8 +180,9 @@ TEST(CityLayoutTest, GroundPatchesTileAndHousesStandOffTheStreets)
 
 TEST_F(CityTest, MeshKeepsToItsBudgets)
 {
-	// The octree node draws once per material; the loader makes a mesh buffer per material.
-	EXPECT_LE(Mesh->getMeshBufferCount(), 16u);
+	// The octree node draws once per material; the loader makes a mesh buffer per material. Every
+	// kind of ground has a picture of its own, and the facades two, so nothing blurs into them far off.
+	EXPECT_LE(Mesh->getMeshBufferCount(), 20u);
 	EXPECT_EQ(Node->getMaterialCount(), Mesh->getMeshBufferCount());
 	u32 triangles = 0;
 	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)

@@ -17,14 +17,6 @@ const irr::core::vector3df CitySunDirection = irr::core::vector3df(0.45f, 0.55f,
 //! highest thing it can climb; level faces higher up only ever show it their backs.
 const irr::f32 CityCameraCeiling = 300.f;
 
-enum ECityTexture
-{
-	ECT_FACADE,
-	ECT_ROOF,
-	ECT_GROUND,
-	ECT_STREETS
-};
-
 //! Corners of a footprint's side: sides -u, +u, -v, +v.
 void citySideOf(const irr::core::rectf& footprint, irr::u32 side, irr::core::vector2df& a, irr::core::vector2df& b);
 
@@ -56,13 +48,13 @@ private:
 	struct SSlot
 	{
 		ECityDrawGroup Group;
-		ECityTexture Texture;
+		ECityPicture Texture;
 		irr::u32 Level;
 		irr::u32 Material;
 		irr::u32 Triangles;
 	};
 
-	irr::u32 material(ECityTexture texture, irr::u32 level, irr::u32 triangles);
+	irr::u32 material(ECityPicture texture, irr::u32 level, irr::u32 triangles);
 
 	irr::core::vector3df world(const irr::core::vector2df& plan, irr::f32 height) const
 	{
@@ -75,13 +67,13 @@ private:
 	}
 
 	//! A quad or a triangle from world corners, wound so that its front faces `outward`.
-	void quad(const irr::core::vector3df (&p)[4], const irr::core::vector2df (&uv)[4], const irr::core::vector3df& outward, ECityTexture texture, irr::u32 level);
-	void triangle(const irr::core::vector3df (&p)[3], const irr::core::vector2df (&uv)[3], const irr::core::vector3df& outward, ECityTexture texture, irr::u32 level);
+	void quad(const irr::core::vector3df (&p)[4], const irr::core::vector2df (&uv)[4], const irr::core::vector3df& outward, ECityPicture texture, irr::u32 level);
+	void triangle(const irr::core::vector3df (&p)[3], const irr::core::vector2df (&uv)[3], const irr::core::vector3df& outward, ECityPicture texture, irr::u32 level);
 
 	//! A vertical quad on the plan segment from `left` to `right` (as seen from the side
 	//! `normal` points to), between two heights above the street, showing `cell`.
 	void wallQuad(const irr::core::vector2df& left, const irr::core::vector2df& right, const irr::core::vector2df& normal,
-		irr::f32 bottom, irr::f32 top, const irr::core::rectf& cell, ECityTexture texture, irr::u32 level);
+		irr::f32 bottom, irr::f32 top, const irr::core::rectf& cell, ECityPicture texture, irr::u32 level);
 
 	// CityMesh.cpp: the ground.
 	void addGround();
@@ -118,14 +110,14 @@ private:
 	// CityProps.cpp: track, trees, lamps, fountains, stops and furniture.
 	void addRails();
 	void addTrees();
-	void addTree(const SCityTree& tree, ECityGroundRegion leaves);
+	void addTree(const SCityTree& tree, ECityPropCell leaves);
 	void addLamps();
 	void addFountains();
 	void addStops();
 	void addFurniture();
 	void addStall(const irr::core::rectf& stall);
 	//! A box standing on the street; its sides tinted by the sun when it wears the facade texture.
-	void addBox(const irr::core::rectf& plan, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, const irr::core::rectf& topUv, ECityTexture texture = ECT_GROUND);
+	void addBox(const irr::core::rectf& plan, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, const irr::core::rectf& topUv, ECityPicture texture = ECP_PROPS);
 	//! An upright prism, with a lid unless something always covers its top.
 	void addPrism(const irr::core::vector2df& centre, irr::f32 radius, irr::u32 sides, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, bool lid = true);
 

@@ -190,16 +190,16 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 		const bool front = covered == 0.f;
 		anyFront = anyFront || front;
 		const auto storeyQuad = [&](u32 storey, const rectf& cell) {
-			wallQuad(left, right, normal, storeyBottom(storey), storeyTop(storey), cell, ECT_FACADE, level);
+			wallQuad(left, right, normal, storeyBottom(storey), storeyTop(storey), cell, ECP_FACADES, level);
 		};
 
 		if (house.Kind == ECB_NAVE)
 		{
 			// A plain plinth, then one tall pointed window per bay up to the eaves.
 			if (covered < CityGroundFloorHeight)
-				wallQuad(left, right, normal, covered, CityGroundFloorHeight, citySpecialCell(ECS_STONE), ECT_FACADE, level);
+				wallQuad(left, right, normal, covered, CityGroundFloorHeight, citySpecialCell(ECS_STONE), ECP_FACADES, level);
 			if (covered < eave)
-				wallQuad(left, right, normal, std::max(covered, CityGroundFloorHeight), eave, citySpecialCell(ECS_LANCET), ECT_FACADE, level);
+				wallQuad(left, right, normal, std::max(covered, CityGroundFloorHeight), eave, citySpecialCell(ECS_LANCET), ECP_FACADES, level);
 			continue;
 		}
 		for (u32 storey = 0; storey < house.Storeys; ++storey)
@@ -218,7 +218,7 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 			{
 				if (bay == 0)
 					wallQuad(a, b, normal, storeyBottom(storey), storeyTop(storey),
-						citySpecialCell(portal ? ECS_PORTAL : ECS_CLOCK), ECT_FACADE, level);
+						citySpecialCell(portal ? ECS_PORTAL : ECS_CLOCK), ECP_FACADES, level);
 				continue;
 			}
 			storeyQuad(storey, citySpecialCell(storey + 1 == house.Storeys ? ECS_BELFRY : storey % 3 == 1 ? ECS_SLIT : ECS_STONE));
@@ -243,19 +243,19 @@ void CCityMeshBuilder::addCornice(const SCityBuilding& house, const vector2df& l
 	for (u32 i = 0; i < pieces; ++i)
 	{
 		const vector2df p = l + (r - l) * (f32(i) / pieces) + out, q = l + (r - l) * (f32(i + 1) / pieces) + out;
-		wallQuad(p, q, normal, bottom, top, rectf(cell.UpperLeftCorner, vector2df(cell.LowerRightCorner.X, stripBottom)), ECT_FACADE, level);
+		wallQuad(p, q, normal, bottom, top, rectf(cell.UpperLeftCorner, vector2df(cell.LowerRightCorner.X, stripBottom)), ECP_FACADES, level);
 	}
 	const rectf plain(cell.UpperLeftCorner.X, stripBottom + 0.01f, cell.LowerRightCorner.X, cell.LowerRightCorner.Y);
 	const vector2df trim = plain.getCenter();
 	const vector2df uv[4] = {trim, trim, trim, trim};
 	const vector3df under[4] = {world(l, bottom), world(r, bottom), world(r + out, bottom), world(l + out, bottom)};
-	quad(under, uv, vector3df(0.f, -1.f, 0.f), ECT_FACADE, Sides[3].Facade);
+	quad(under, uv, vector3df(0.f, -1.f, 0.f), ECP_FACADES, Sides[3].Facade);
 	const vector3df over[4] = {world(l, top), world(r, top), world(r + out, top), world(l + out, top)};
-	quad(over, uv, vector3df(0.f, 1.f, 0.f), ECT_FACADE, SunniestFacade);
+	quad(over, uv, vector3df(0.f, 1.f, 0.f), ECP_FACADES, SunniestFacade);
 	const vector3df endL[4] = {world(l, bottom), world(l + out, bottom), world(l + out, top), world(l, top)};
-	quad(endL, uv, worldDirection(-dir), ECT_FACADE, level);
+	quad(endL, uv, worldDirection(-dir), ECP_FACADES, level);
 	const vector3df endR[4] = {world(r, bottom), world(r + out, bottom), world(r + out, top), world(r, top)};
-	quad(endR, uv, worldDirection(dir), ECT_FACADE, level);
+	quad(endR, uv, worldDirection(dir), ECP_FACADES, level);
 }
 
 void CCityMeshBuilder::addRoof(u32 index)
@@ -275,7 +275,7 @@ void CCityMeshBuilder::addRoof(u32 index)
 			const f32 b0 = band.X, b1 = band.X + (band.Y - band.X) * (v1 - v) / step;
 			const vector2df uv[4] = {{u0 / CityRoofTileLength, b0}, {u1 / CityRoofTileLength, b0},
 				{u1 / CityRoofTileLength, b1}, {u0 / CityRoofTileLength, b1}};
-			quad(p, uv, vector3df(0.f, 1.f, 0.f), ECT_ROOF, SunniestRoof);
+			quad(p, uv, vector3df(0.f, 1.f, 0.f), ECP_ROOFS, SunniestRoof);
 		}
 		return;
 	}
@@ -313,7 +313,7 @@ void CCityMeshBuilder::addRoof(u32 index)
 			const f32 vTop = band.Y - (band.Y - band.X) * (t1 - t0) * slope / CityRoofStripLength;
 			const vector2df uv[4] = {{a0 / CityRoofTileLength, band.Y}, {a1 / CityRoofTileLength, band.Y},
 				{a1 / CityRoofTileLength, vTop}, {a0 / CityRoofTileLength, vTop}};
-			quad(p, uv, outward, ECT_ROOF, Sides[facing].Roof);
+			quad(p, uv, outward, ECP_ROOFS, Sides[facing].Roof);
 		}
 	}
 	if (house.Kind != ECB_NAVE)
@@ -343,7 +343,7 @@ void CCityMeshBuilder::addRoof(u32 index)
 		const vector3df p[3] = {world(plan(end, c0), eave), world(plan(end, middle), ridge), world(plan(end, c1), eave)};
 		const vector2df uv[3] = {{wall.UpperLeftCorner.X, wall.LowerRightCorner.Y},
 			{wall.getCenter().X, wall.UpperLeftCorner.Y}, wall.LowerRightCorner};
-		triangle(p, uv, worldDirection(Sides[facing].Normal), ECT_FACADE, Sides[facing].Facade);
+		triangle(p, uv, worldDirection(Sides[facing].Normal), ECP_FACADES, Sides[facing].Facade);
 	}
 }
 
@@ -369,23 +369,23 @@ void CCityMeshBuilder::addDormer(const SCityBuilding& house, f32 along, f32 edge
 	const vector3df front[4] = {at(along - half, inset, base), at(along - half, inset, top), at(along + half, inset, top), at(along + half, inset, base)};
 	const vector2df frontUv[4] = {{window.UpperLeftCorner.X, window.LowerRightCorner.Y}, window.UpperLeftCorner,
 		{window.LowerRightCorner.X, window.UpperLeftCorner.Y}, window.LowerRightCorner};
-	quad(front, frontUv, out, ECT_FACADE, level);
+	quad(front, frontUv, out, ECP_FACADES, level);
 	const rectf wall = cityFacadeCell(house.Style, ECF_WALL);
 	const vector2df wallUv[3] = {{wall.UpperLeftCorner.X, wall.LowerRightCorner.Y}, {wall.getCenter().X, wall.UpperLeftCorner.Y}, wall.LowerRightCorner};
 	const vector3df gableEnd[3] = {at(along - half, inset, top), at(along, inset, apex), at(along + half, inset, top)};
-	triangle(gableEnd, wallUv, out, ECT_FACADE, level);
+	triangle(gableEnd, wallUv, out, ECP_FACADES, level);
 	const vector2df alongDir = alongU ? vector2df(1.f, 0.f) : vector2df(0.f, 1.f);
 	const core::vector2df band = cityRoofBand(house.Covering);
 	for (f32 side : {-1.f, 1.f})
 	{
 		const f32 x = along + side * half;
 		const vector3df cheekSide[3] = {at(x, inset, base), at(x, inset, top), at(x, cheek, top)};
-		triangle(cheekSide, wallUv, worldDirection(alongDir * side), ECT_FACADE, level);
+		triangle(cheekSide, wallUv, worldDirection(alongDir * side), ECP_FACADES, level);
 		const vector3df roof[4] = {at(x, inset - 6.f, top - 5.f), at(along, inset - 6.f, apex), at(along, ridge, apex), at(x, cheek, top)};
 		const f32 u0 = along / CityRoofTileLength, u1 = (along + side * half) / CityRoofTileLength;
 		const f32 v1 = band.X + (band.Y - band.X) * 0.5f;
 		const vector2df roofUv[4] = {{u1, band.Y}, {u0, band.Y}, {u0, v1}, {u1, v1}};
-		quad(roof, roofUv, worldDirection(alongDir * side) + vector3df(0.f, 1.f, 0.f), ECT_ROOF, Sides[facing].Roof);
+		quad(roof, roofUv, worldDirection(alongDir * side) + vector3df(0.f, 1.f, 0.f), ECP_ROOFS, Sides[facing].Roof);
 	}
 }
 
@@ -397,7 +397,7 @@ void CCityMeshBuilder::addChimney(const SCityBuilding& house, f32 along, f32 acr
 	const vector2df half = house.RidgeAlongU ? vector2df(16.f, 22.f) : vector2df(22.f, 16.f);
 	const rectf brick = citySpecialCell(ECS_CHIMNEY);
 	const rectf cap(brick.UpperLeftCorner, vector2df(brick.LowerRightCorner.X, brick.UpperLeftCorner.Y + brick.getHeight() * 0.08f));
-	addBox(rectf(centre - half, centre + half), ridge - outer * slope - 4.f, ridge + 60.f, brick, cap, ECT_FACADE);
+	addBox(rectf(centre - half, centre + half), ridge - outer * slope - 4.f, ridge + 60.f, brick, cap, ECP_FACADES);
 }
 
 void CCityMeshBuilder::addSpire(const SCityBuilding& tower)
@@ -429,12 +429,12 @@ void CCityMeshBuilder::addSpire(const SCityBuilding& tower)
 			{
 				const vector3df p[3] = {world(a0, h0), world(b0, h0), world(centre, h1)};
 				const vector2df tuv[3] = {uv[0], uv[1], {0.5f, vTop}};
-				triangle(p, tuv, outward, ECT_ROOF, Sides[side].Roof);
+				triangle(p, tuv, outward, ECP_ROOFS, Sides[side].Roof);
 			}
 			else
 			{
 				const vector3df p[4] = {world(a0, h0), world(b0, h0), world(b1, h1), world(a1, h1)};
-				quad(p, uv, outward, ECT_ROOF, Sides[side].Roof);
+				quad(p, uv, outward, ECP_ROOFS, Sides[side].Roof);
 			}
 		}
 		addCornice(tower, a, b, Sides[side].Normal, Sides[side].Facade);

@@ -41,25 +41,24 @@ bool unseenFromBelow(const vector3df (&p)[N], const vector3df& outward)
 
 struct SGroundLook
 {
-	//! One copy of the kind's pattern: a region of the ground atlas, or a street's band,
-	//! which spans the streets' texture from U 0 to 1 and repeats along U.
-	rectf Region;
-	ECityTexture Texture;
-	//! Length of ground one copy covers along the run (and across, for kinds that tile
-	//! both ways); 0 across stretches the copy over the patch's width.
+	//! The kind's picture, which repeats along the run, and across it for kinds that tile both ways.
+	ECityPicture Picture;
+	//! Length of ground one copy covers along the run, and across it; 0 across stretches the copy
+	//! over the patch's width.
 	f32 Along;
 	f32 Across;
 };
 
-SGroundLook inAtlas(ECityGroundRegion region, f32 along, f32 across)
+//! The picture a face's texture coordinates lie in: facade cells with V from 1 to 2 lie in the
+//! second facade picture, whose own V this makes of them.
+template <size_t N>
+ECityPicture pictureOf(ECityPicture picture, vector2df (&uv)[N])
 {
-	return {cityGroundRegion(region), ECT_GROUND, along, across};
-}
-
-SGroundLook inStreets(ECityStreet street, f32 along)
-{
-	const vector2df band = cityStreetBand(street);
-	return {rectf(0.f, band.X, 1.f, band.Y), ECT_STREETS, along, 0.f};
+	if (picture != ECP_FACADES || uv[0].Y < 1.f)
+		return picture;
+	for (vector2df& t : uv)
+		t.Y -= 1.f;
+	return ECP_FACADES_LOWER;
 }
 
 //! The scene turns the city's node by (270, 180, 0): a world point (x, y, z) lies at
@@ -73,23 +72,23 @@ SGroundLook groundLook(ECityGround kind)
 {
 	switch (kind)
 	{
-	case ECG_ASPHALT: return inAtlas(ECR_ASPHALT, 320.f, 320.f);
-	case ECG_LANE: return inStreets(ECST_LANE, 320.f);
-	case ECG_CROSSING: return inAtlas(ECR_CROSSING, 320.f, 0.f);
-	case ECG_TRACK: return inStreets(ECST_TRACK, 200.f);
-	case ECG_PAVEMENT: return inStreets(ECST_PAVEMENT, 150.f);
-	case ECG_SQUARE: return inAtlas(ECR_SQUARE, 256.f, 256.f);
-	case ECG_PLATFORM: return inStreets(ECST_PLATFORM, 200.f);
-	case ECG_LAWN: return inAtlas(ECR_LAWN, 256.f, 256.f);
-	case ECG_PATH: return inAtlas(ECR_PATH, 200.f, 200.f);
-	default: return inAtlas(ECR_ASPHALT, 0.f, 0.f);
+	case ECG_ASPHALT: return {ECP_ASPHALT, 320.f, 320.f};
+	case ECG_LANE: return {ECP_LANE, 320.f, 0.f};
+	case ECG_CROSSING: return {ECP_CROSSING, 320.f, 0.f};
+	case ECG_TRACK: return {ECP_TRACK, 200.f, 0.f};
+	case ECG_PAVEMENT: return {ECP_PAVEMENT, 150.f, 0.f};
+	case ECG_SQUARE: return {ECP_SQUARE, 256.f, 256.f};
+	case ECG_PLATFORM: return {ECP_PLATFORM, 200.f, 0.f};
+	case ECG_LAWN: return {ECP_LAWN, 256.f, 256.f};
+	case ECG_PATH: return {ECP_PATH, 200.f, 200.f};
+	default: return {ECP_ASPHALT, 0.f, 0.f};
 	}
 }
 }
 
 CCityMeshBuilder::CCityMeshBuilder(const SCityLayout& city) : City(city), Random(0x6D6170332E336473ull) {}
 
-u32 CCityMeshBuilder::material(ECityTexture texture, u32 level, u32 triangles)
+u32 CCityMeshBuilder::material(ECityPicture texture, u32 level, u32 triangles)
 {
 	for (SSlot& slot : Slots)
 		if (slot.Group == Group && slot.Texture == texture && slot.Level == level && slot.Triangles + triangles <= MaxTrianglesPerMaterial)
@@ -97,22 +96,23 @@ u32 CCityMeshBuilder::material(ECityTexture texture, u32 level, u32 triangles)
 			slot.Triangles += triangles;
 			return slot.Material;
 		}
-	static const char* const stems[] = {"facade", "roof", "ground", "streets"};
-	static const char* const files[] = {kestrova::media::CityFacades, kestrova::media::CityRoofs,
-		kestrova::media::CityGround, kestrova::media::CityStreets};
+	// "city_facades.png" gives the material "facades_64_1".
+	const std::string file = cityPictureFile(texture);
 	SMeshMaterial m;
-	m.Name = std::string(stems[texture]) + "_" + std::to_string(level) + "_" + std::to_string(Slots.size());
-	m.TextureFile = files[texture];
+	m.Name = file.substr(5, file.size() - 9) + "_" + std::to_string(level) + "_" + std::to_string(Slots.size());
+	m.TextureFile = file;
 	const u32 grey = std::min(255u, level * 255u / 100u);
 	m.Diffuse = video::SColor(255, grey, grey, grey);
 	Slots.push_back({Group, texture, level, Mesh.addMaterial(m), triangles});
 	return Slots.back().Material;
 }
 
-void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&uv)[4], const vector3df& outward, ECityTexture texture, u32 level)
+void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&cellUv)[4], const vector3df& outward, ECityPicture texture, u32 level)
 {
 	if (unseenFromBelow(p, outward))
 		return;
+	vector2df uv[4] = {cellUv[0], cellUv[1], cellUv[2], cellUv[3]};
+	texture = pictureOf(texture, uv);
 	u32 v[4];
 	for (u32 i = 0; i < 4; ++i)
 		v[i] = Mesh.addVertex(meshPoint(p[i]), uv[i]);
@@ -124,10 +124,12 @@ void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&uv)[4], c
 		Mesh.addQuad(v[0], v[3], v[2], v[1], m);
 }
 
-void CCityMeshBuilder::triangle(const vector3df (&p)[3], const vector2df (&uv)[3], const vector3df& outward, ECityTexture texture, u32 level)
+void CCityMeshBuilder::triangle(const vector3df (&p)[3], const vector2df (&cellUv)[3], const vector3df& outward, ECityPicture texture, u32 level)
 {
 	if (unseenFromBelow(p, outward))
 		return;
+	vector2df uv[3] = {cellUv[0], cellUv[1], cellUv[2]};
+	texture = pictureOf(texture, uv);
 	u32 v[3];
 	for (u32 i = 0; i < 3; ++i)
 		v[i] = Mesh.addVertex(meshPoint(p[i]), uv[i]);
@@ -140,7 +142,7 @@ void CCityMeshBuilder::triangle(const vector3df (&p)[3], const vector2df (&uv)[3
 }
 
 void CCityMeshBuilder::wallQuad(const vector2df& left, const vector2df& right, const vector2df& normal,
-	f32 bottom, f32 top, const rectf& cell, ECityTexture texture, u32 level)
+	f32 bottom, f32 top, const rectf& cell, ECityPicture texture, u32 level)
 {
 	const vector3df p[4] = {world(left, bottom), world(left, top), world(right, top), world(right, bottom)};
 	const vector2df uv[4] = {{cell.UpperLeftCorner.X, cell.LowerRightCorner.Y}, cell.UpperLeftCorner,
@@ -186,8 +188,6 @@ void CCityMeshBuilder::addGround()
 void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 {
 	const SGroundLook look = groundLook(patch.Kind);
-	const rectf& region = look.Region;
-	const vector3df up(0.f, 1.f, 0.f);
 	// Work in (along, across) and map back to the plan's (u, v).
 	const bool alongV = patch.AlongV;
 	const f32 a0 = alongV ? patch.Area.UpperLeftCorner.Y : patch.Area.UpperLeftCorner.X;
@@ -197,41 +197,39 @@ void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 	const auto plan = [&](f32 along, f32 across) {
 		return alongV ? vector2df(across, along) : vector2df(along, across);
 	};
+	const vector3df p[4] = {world(plan(a0, c0), 0.f), world(plan(a1, c0), 0.f), world(plan(a1, c1), 0.f), world(plan(a0, c1), 0.f)};
+	vector2df uv[4];
 	if (look.Along == 0.f)
 	{
-		// Never seen: one quad keeps the floor whole.
-		const vector3df p[4] = {world(plan(a0, c0), 0.f), world(plan(a1, c0), 0.f), world(plan(a1, c1), 0.f), world(plan(a0, c1), 0.f)};
-		const vector2df uv[4] = {region.UpperLeftCorner, region.UpperLeftCorner, region.UpperLeftCorner, region.UpperLeftCorner};
-		quad(p, uv, up, look.Texture, 100);
-		return;
+		// Never seen: one colour keeps the floor whole.
+		for (vector2df& t : uv)
+			t.set(0.5f, 0.5f);
 	}
-	// Kinds that tile both ways keep to one grid over the whole city, so neighbouring
-	// patches join seamlessly; runs start at their patch's start.
-	const bool grid = look.Across > 0.f;
-	const f32 alongStart = grid ? std::floor(a0 / look.Along) * look.Along : a0;
-	const f32 acrossStep = grid ? look.Across : c1 - c0;
-	const f32 acrossStart = grid ? std::floor(c0 / look.Across) * look.Across : c0;
-	// A street's band repeats along U, so its whole run is one quad.
-	const f32 alongStep = look.Texture == ECT_STREETS ? a1 - a0 : look.Along;
-	const f32 w = region.getWidth(), h = region.getHeight();
-	for (f32 along = alongStart; along < a1 - 0.01f; along += alongStep)
-		for (f32 across = acrossStart; across < c1 - 0.01f; across += acrossStep)
+	else if (look.Across > 0.f)
+	{
+		// Kinds that tile both ways keep to one grid over the whole city, so neighbouring
+		// patches join seamlessly; the picture repeats over the whole patch.
+		for (u32 i = 0; i < 4; ++i)
 		{
-			const f32 s0 = std::max(along, a0), s1 = std::min(along + alongStep, a1);
-			const f32 t0 = std::max(across, c0), t1 = std::min(across + acrossStep, c1);
-			f32 y0 = (t0 - across) / acrossStep, y1 = (t1 - across) / acrossStep;
-			if (patch.KerbHigh)
-			{
-				y0 = 1.f - y0;
-				y1 = 1.f - y1;
-			}
-			const f32 x0 = (s0 - along) / look.Along, x1 = (s1 - along) / look.Along;
-			const vector3df p[4] = {world(plan(s0, t0), 0.f), world(plan(s1, t0), 0.f), world(plan(s1, t1), 0.f), world(plan(s0, t1), 0.f)};
-			const vector2df o = region.UpperLeftCorner;
-			const vector2df uv[4] = {o + vector2df(x0 * w, y0 * h), o + vector2df(x1 * w, y0 * h),
-				o + vector2df(x1 * w, y1 * h), o + vector2df(x0 * w, y1 * h)};
-			quad(p, uv, up, look.Texture, 100);
+			const f32 along = i == 0 || i == 3 ? a0 : a1, across = i < 2 ? c0 : c1;
+			uv[i].set(along / look.Along, across / look.Across);
 		}
+	}
+	else
+	{
+		// Runs repeat along from their start and stretch the picture across, half a texel in
+		// from its edges; a kerb on the high side turns the picture over.
+		const f32 inset = 0.5f / CityRunPictureSize;
+		f32 v0 = inset, v1 = 1.f - inset;
+		if (patch.KerbHigh)
+			std::swap(v0, v1);
+		const f32 length = (a1 - a0) / look.Along;
+		uv[0].set(0.f, v0);
+		uv[1].set(length, v0);
+		uv[2].set(length, v1);
+		uv[3].set(0.f, v1);
+	}
+	quad(p, uv, vector3df(0.f, 1.f, 0.f), look.Picture, 100);
 }
 
 SMeshRecord buildCityMesh(const SCityLayout& city)

@@ -40,6 +40,25 @@ irr::core::rectf pixelRect(u32 x, u32 y, u32 w, u32 h, u32 width, u32 height)
 	return irr::core::rectf((x + 0.5f) / width, (y + 0.5f) / height, (x + w - 0.5f) / width, (y + h - 0.5f) / height);
 }
 
+void padCell(cairo_surface_t* atlas, cairo_surface_t* cell, u32 x, u32 y, u32 gutterX, u32 gutterY)
+{
+	cairo_surface_flush(atlas);
+	cairo_surface_flush(cell);
+	const s32 w = cairo_image_surface_get_width(cell), h = cairo_image_surface_get_height(cell);
+	const unsigned char* from = cairo_image_surface_get_data(cell);
+	const int fromStride = cairo_image_surface_get_stride(cell);
+	unsigned char* to = cairo_image_surface_get_data(atlas);
+	const int toStride = cairo_image_surface_get_stride(atlas);
+	for (s32 dy = -s32(gutterY); dy < h + s32(gutterY); ++dy)
+	{
+		const u32* source = reinterpret_cast<const u32*>(from + ((dy % h + h) % h) * fromStride);
+		u32* target = reinterpret_cast<u32*>(to + (s32(y) + dy) * toStride);
+		for (s32 dx = -s32(gutterX); dx < w + s32(gutterX); ++dx)
+			target[s32(x) + dx] = source[(dx % w + w) % w];
+	}
+	cairo_surface_mark_dirty(atlas);
+}
+
 void glass(cairo_t* cr, f64 x, f64 y, f64 w, f64 h, bool curtain)
 {
 	cairo_pattern_t* sky = cairo_pattern_create_linear(x, y, x + w * 0.4, y + h);
@@ -75,13 +94,18 @@ void glass(cairo_t* cr, f64 x, f64 y, f64 w, f64 h, bool curtain)
 
 void ashlar(cairo_t* cr, f64 w, f64 h)
 {
+	// Courses of 20 and blocks of 64 texels, so the cells of 128 by 160 repeat without a break in the
+	// bond; no joint on the cell's edges, where the repetition would double it.
 	fillRect(cr, 0, 0, w, h, Stone);
-	for (f64 y = 0; y < h; y += 20.0)
+	for (f64 y = 10.0; y < h; y += 20.0)
 	{
 		line(cr, 0, y + 0.5, w, y + 0.5, 1.0, Stone * 0.8);
-		const f64 shift = (s32(y / 20.0) % 2) * 24.0;
-		for (f64 x = shift; x < w; x += 48.0)
+		const f64 shift = (s32(y / 20.0) % 2) * 32.0;
+		for (f64 x = 16.0 + shift; x < w; x += 64.0)
 			line(cr, x + 0.5, y, x + 0.5, y + 20.0, 1.0, Stone * 0.8);
+		if (y < 20.0)
+			for (f64 x = 48.0; x < w; x += 64.0)
+				line(cr, x + 0.5, 0, x + 0.5, y, 1.0, Stone * 0.8);
 	}
 }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CityTextures.h"
+
 #include <irrlicht.h>
 
 #include <cairo.h>
@@ -140,15 +142,33 @@ f64 hashUnit(u32 a, u32 b, u32 seed);
 //! Half a texel in from the edges, so filtering stays inside the cell.
 irr::core::rectf pixelRect(u32 x, u32 y, u32 w, u32 h, u32 width, u32 height);
 
+//! Copies a cell painted on a surface of its own into the atlas, its top-left texel at (x, y), and
+//! pads it with `gutterX` texels left and right and `gutterY` above and below from its opposite
+//! edges, the texels that would follow if the cell repeated. A mip level whose texels cover no more
+//! than the cell's slot (cell and gutters, aligned to the texel) then sees only this cell.
+void padCell(cairo_surface_t* atlas, cairo_surface_t* cell, u32 x, u32 y, u32 gutterX, u32 gutterY);
+
+//! A surface of the given size painted by `draw(cr)`; the caller destroys it.
+template <typename F>
+cairo_surface_t* paintCell(u32 w, u32 h, F draw)
+{
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(w), int(h));
+	cairo_t* cr = cairo_create(surface);
+	draw(cr);
+	cairo_destroy(cr);
+	return surface;
+}
+
 //! Glass with the sky reflected in its upper part; `curtain` draws drawn-back curtains.
 void glass(cairo_t* cr, f64 x, f64 y, f64 w, f64 h, bool curtain);
 
 //! Sandstone blocks.
 void ashlar(cairo_t* cr, f64 w, f64 h);
 
-//! The four textures; the callers destroy the surfaces.
-cairo_surface_t* paintFacades();
+//! The pictures; the callers destroy the surfaces.
+cairo_surface_t* paintFacades(bool lower);
 cairo_surface_t* paintRoofs();
-cairo_surface_t* paintGround();
-cairo_surface_t* paintStreets();
+cairo_surface_t* paintProps();
+//! A ground kind's picture, one of ECP_ASPHALT to ECP_PLATFORM.
+cairo_surface_t* paintGroundPicture(ECityPicture picture);
 }

@@ -8,21 +8,11 @@ using core::rectf;
 using core::vector2df;
 using core::vector3df;
 
-namespace
-{
-//! The metal region's left half: painted cast iron.
-rectf ironUv()
-{
-	const rectf metal = cityGroundRegion(ECR_METAL);
-	return rectf(metal.UpperLeftCorner, vector2df(metal.getCenter().X, metal.LowerRightCorner.Y));
-}
-}
-
 void CCityMeshBuilder::addRails()
 {
-	// Rail steel from the metal region's right half: bright on top, darker on the flanks.
-	const rectf metal = cityGroundRegion(ECR_METAL);
-	const f32 steelU = metal.UpperLeftCorner.X + metal.getWidth() * 0.75f;
+	// Rail steel: bright on top, darker on the flanks.
+	const rectf metal = cityPropCell(ECR_STEEL);
+	const f32 steelU = metal.getCenter().X;
 	const rectf flank(steelU, metal.UpperLeftCorner.Y + metal.getHeight() * 0.3f, steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.6f);
 	const rectf head(steelU, metal.UpperLeftCorner.Y, steelU + 0.01f, metal.UpperLeftCorner.Y + metal.getHeight() * 0.1f);
 	// Steel of one colour: each rail is one long box.
@@ -33,19 +23,19 @@ void CCityMeshBuilder::addRails()
 		addBox(rectf(City.TrackBeginU, std::min(inner, outer), City.TrackEndU, std::max(inner, outer)), 0.f, CityRailHeight, flank, head);
 	}
 	// Buffer stops at both ends of the track, striped on the side facing it.
-	const rectf stripes = cityGroundQuarter(ECR_SIGNS, 3);
-	const rectf iron = ironUv();
+	const rectf stripes = cityPropCell(ECR_BUFFER_STRIPES);
+	const rectf iron = cityPropCell(ECR_IRON);
 	for (f32 end : {-1.f, 1.f})
 	{
 		const f32 u = end < 0.f ? City.TrackBeginU : City.TrackEndU;
 		const f32 back = u + end * 40.f;
 		addBox(rectf(std::min(u, back), -70.f, std::max(u, back), 70.f), 0.f, 60.f, iron, iron);
 		const vector2df normal(-end, 0.f);
-		wallQuad(vector2df(u - end * 0.5f, end * 70.f), vector2df(u - end * 0.5f, -end * 70.f), normal, 20.f, 50.f, stripes, ECT_GROUND, 100);
+		wallQuad(vector2df(u - end * 0.5f, end * 70.f), vector2df(u - end * 0.5f, -end * 70.f), normal, 20.f, 50.f, stripes, ECP_PROPS, 100);
 	}
 }
 
-void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rectf& uv, const rectf& topUv, ECityTexture texture)
+void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rectf& uv, const rectf& topUv, ECityPicture texture)
 {
 	for (u32 side = 0; side < 4; ++side)
 	{
@@ -55,13 +45,13 @@ void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rect
 		const vector3df n3 = worldDirection(normal);
 		if (worldDirection(b - a).dotProduct(vector3df(-n3.Z, 0.f, n3.X)) < 0.f)
 			std::swap(a, b);
-		wallQuad(a, b, normal, bottom, top, uv, texture, texture == ECT_GROUND ? 100 : Sides[side].Facade);
+		wallQuad(a, b, normal, bottom, top, uv, texture, texture == ECP_PROPS ? 100 : Sides[side].Facade);
 	}
 	const vector2df lo = plan.UpperLeftCorner, hi = plan.LowerRightCorner;
 	const vector3df p[4] = {world(lo, top), world({hi.X, lo.Y}, top), world(hi, top), world({lo.X, hi.Y}, top)};
 	const vector2df t[4] = {topUv.UpperLeftCorner, {topUv.LowerRightCorner.X, topUv.UpperLeftCorner.Y},
 		topUv.LowerRightCorner, {topUv.UpperLeftCorner.X, topUv.LowerRightCorner.Y}};
-	quad(p, t, vector3df(0.f, 1.f, 0.f), texture, texture == ECT_GROUND ? 100 : SunniestFacade);
+	quad(p, t, vector3df(0.f, 1.f, 0.f), texture, texture == ECP_PROPS ? 100 : SunniestFacade);
 }
 
 void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, f32 bottom, f32 top, const rectf& uv, bool lid)
@@ -76,13 +66,13 @@ void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, 
 		const f32 x1 = uv.UpperLeftCorner.X + uv.getWidth() * f32(i + 1) / sides;
 		const vector3df p[4] = {world(p0, bottom), world(p0, top), world(p1, top), world(p1, bottom)};
 		const vector2df t[4] = {{x0, uv.LowerRightCorner.Y}, {x0, uv.UpperLeftCorner.Y}, {x1, uv.UpperLeftCorner.Y}, {x1, uv.LowerRightCorner.Y}};
-		quad(p, t, worldDirection(mid), ECT_GROUND, 100);
+		quad(p, t, worldDirection(mid), ECP_PROPS, 100);
 		if (!lid)
 			continue;
 		const vector3df cap[3] = {world(centre, top), world(p0, top), world(p1, top)};
 		const vector2df c = uv.getCenter();
 		const vector2df lidUv[3] = {c, c, c};
-		triangle(cap, lidUv, vector3df(0.f, 1.f, 0.f), ECT_GROUND, 100);
+		triangle(cap, lidUv, vector3df(0.f, 1.f, 0.f), ECP_PROPS, 100);
 	}
 }
 
@@ -92,16 +82,16 @@ void CCityMeshBuilder::addTrees()
 		addTree(City.Trees[i], i % 3 == 2 ? ECR_FOLIAGE_DARK : ECR_FOLIAGE);
 }
 
-void CCityMeshBuilder::addTree(const SCityTree& tree, ECityGroundRegion leaves)
+void CCityMeshBuilder::addTree(const SCityTree& tree, ECityPropCell leaves)
 {
 	const f32 r = tree.CrownRadius;
 	const f32 centreHeight = tree.Height - r;
 	// The trunk ends inside the crown.
-	addPrism(tree.At, 10.f, 6, 0.f, centreHeight - r * 0.4f, cityGroundRegion(ECR_BARK), false);
+	addPrism(tree.At, 10.f, 6, 0.f, centreHeight - r * 0.4f, cityPropCell(ECR_BARK), false);
 
 	// A lumpy ball. Its texture coordinates bake in the light: U by how much the
 	// surface faces the sun, V by height.
-	const rectf region = cityGroundRegion(ECR_FOLIAGE == leaves ? ECR_FOLIAGE : ECR_FOLIAGE_DARK);
+	const rectf region = cityPropCell(ECR_FOLIAGE == leaves ? ECR_FOLIAGE : ECR_FOLIAGE_DARK);
 	const u32 rings = 5, segments = 8;
 	std::vector<vector3df> points;
 	std::vector<vector3df> normals;
@@ -141,23 +131,23 @@ void CCityMeshBuilder::addTree(const SCityTree& tree, ECityGroundRegion leaves)
 			{
 				const vector3df tp[3] = {p[0], p[2], p[3]};
 				const vector2df tuv[3] = {uv[0], uv[2], uv[3]};
-				triangle(tp, tuv, outward, ECT_GROUND, 100);
+				triangle(tp, tuv, outward, ECP_PROPS, 100);
 			}
 			else if (ring == rings - 1)
 			{
 				const vector3df tp[3] = {p[0], p[1], p[2]};
 				const vector2df tuv[3] = {uv[0], uv[1], uv[2]};
-				triangle(tp, tuv, outward, ECT_GROUND, 100);
+				triangle(tp, tuv, outward, ECP_PROPS, 100);
 			}
 			else
-				quad(p, uv, outward, ECT_GROUND, 100);
+				quad(p, uv, outward, ECP_PROPS, 100);
 		}
 }
 
 void CCityMeshBuilder::addLamps()
 {
-	const rectf iron = ironUv();
-	const rectf glassUv = cityGroundQuarter(ECR_SIGNS, 0);
+	const rectf iron = cityPropCell(ECR_IRON);
+	const rectf glassUv = cityPropCell(ECR_LAMP_GLASS);
 	for (const vector2df& at : City.Lamps)
 	{
 		addBox(rectf(at - vector2df(4.f, 4.f), at + vector2df(4.f, 4.f)), 0.f, 300.f, iron, iron);
@@ -169,9 +159,8 @@ void CCityMeshBuilder::addLamps()
 
 void CCityMeshBuilder::addFountains()
 {
-	const rectf stone = cityGroundRegion(ECR_STONE);
-	const rectf waterRegion = cityGroundRegion(ECR_WATER);
-	const rectf water(waterRegion.UpperLeftCorner, vector2df(waterRegion.LowerRightCorner.X, waterRegion.getCenter().Y));
+	const rectf stone = cityPropCell(ECR_STONE);
+	const rectf water = cityPropCell(ECR_WATER);
 	const u32 sides = 16;
 	// A rim of knee height (about 0.45 m), the water a hand below it.
 	const f32 rimHeight = 18.f, waterHeight = 10.f, rim = 16.f;
@@ -190,15 +179,15 @@ void CCityMeshBuilder::addFountains()
 			const vector2df t[4] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
 			// Outer wall, rim top, inner wall down to the water.
 			const vector3df ow[4] = {world(c + d0 * outer, 0.f), world(c + d0 * outer, rimHeight), world(c + d1 * outer, rimHeight), world(c + d1 * outer, 0.f)};
-			quad(ow, t, worldDirection(mid), ECT_GROUND, 100);
+			quad(ow, t, worldDirection(mid), ECP_PROPS, 100);
 			const vector3df top[4] = {world(c + d0 * outer, rimHeight), world(c + d0 * inner, rimHeight), world(c + d1 * inner, rimHeight), world(c + d1 * outer, rimHeight)};
-			quad(top, t, vector3df(0.f, 1.f, 0.f), ECT_GROUND, 100);
+			quad(top, t, vector3df(0.f, 1.f, 0.f), ECP_PROPS, 100);
 			const vector3df iw[4] = {world(c + d0 * inner, waterHeight), world(c + d0 * inner, rimHeight), world(c + d1 * inner, rimHeight), world(c + d1 * inner, waterHeight)};
-			quad(iw, t, worldDirection(-mid), ECT_GROUND, 100);
+			quad(iw, t, worldDirection(-mid), ECP_PROPS, 100);
 			const vector3df wp[3] = {world(c, waterHeight), world(c + d0 * inner, waterHeight), world(c + d1 * inner, waterHeight)};
 			const vector2df wc = water.getCenter();
 			const vector2df wt[3] = {wc, wc + vector2df(d0.X, d0.Y) * (water.getHeight() * 0.45f), wc + vector2df(d1.X, d1.Y) * (water.getHeight() * 0.45f)};
-			triangle(wp, wt, vector3df(0.f, 1.f, 0.f), ECT_GROUND, 100);
+			triangle(wp, wt, vector3df(0.f, 1.f, 0.f), ECP_PROPS, 100);
 		}
 		// A column carrying a bowl, and a finial.
 		addPrism(c, 18.f, 8, waterHeight, 170.f, stone);
@@ -212,9 +201,9 @@ void CCityMeshBuilder::addFountains()
 
 void CCityMeshBuilder::addStops()
 {
-	const rectf iron = ironUv();
-	const rectf sign = cityGroundQuarter(ECR_SIGNS, 1);
-	const rectf pane = cityGroundQuarter(ECR_SIGNS, 2);
+	const rectf iron = cityPropCell(ECR_IRON);
+	const rectf sign = cityPropCell(ECR_STOP_SIGN);
+	const rectf pane = cityPropCell(ECR_SHELTER_GLASS);
 	for (const SCityStop& stop : City.Stops)
 		for (f32 side : {-1.f, 1.f})
 		{
@@ -230,7 +219,7 @@ void CCityMeshBuilder::addStops()
 			for (f32 facing : {-side, side})
 			{
 				const f32 v = back + facing * 0.5f;
-				wallQuad(vector2df(stop.U - 150.f, v), vector2df(stop.U + 150.f, v), vector2df(0.f, facing), 12.f, 110.f, pane, ECT_GROUND, 100);
+				wallQuad(vector2df(stop.U - 150.f, v), vector2df(stop.U + 150.f, v), vector2df(0.f, facing), 12.f, 110.f, pane, ECP_PROPS, 100);
 			}
 			const vector2df pole(stop.U + side * 200.f, side * 130.f);
 			addBox(rectf(pole - vector2df(3.f, 3.f), pole + vector2df(3.f, 3.f)), 0.f, 250.f, iron, iron);
@@ -240,8 +229,8 @@ void CCityMeshBuilder::addStops()
 
 void CCityMeshBuilder::addFurniture()
 {
-	const rectf wood = cityGroundRegion(ECR_BARK);
-	const rectf iron = ironUv();
+	const rectf wood = cityPropCell(ECR_BARK);
+	const rectf iron = cityPropCell(ECR_IRON);
 	for (const SCityBench& bench : City.Benches)
 	{
 		// Built along u and turned for benches along v: (along, across) to (u, v).
@@ -259,7 +248,7 @@ void CCityMeshBuilder::addFurniture()
 			addBox(plan(a - 3.f, -22.f, a + 3.f, -16.f), 0.f, 28.f, iron, iron);
 		}
 	}
-	const rectf posters = cityGroundQuarter(ECR_WATER, 2);
+	const rectf posters = cityPropCell(ECR_POSTERS);
 	for (const vector2df& column : City.Columns)
 	{
 		// About 3.5 m to the top of its crown.
@@ -273,32 +262,33 @@ void CCityMeshBuilder::addFurniture()
 
 void CCityMeshBuilder::addStall(const rectf& stall)
 {
-	const rectf wood = cityGroundRegion(ECR_BARK);
-	const rectf iron = ironUv();
-	const rectf stripes = cityGroundQuarter(ECR_WATER, 3);
+	const rectf wood = cityPropCell(ECR_BARK);
+	const rectf iron = cityPropCell(ECR_IRON);
+	const rectf stripes = cityPropCell(ECR_AWNING);
 	const vector2df lo = stall.UpperLeftCorner, hi = stall.LowerRightCorner;
-	addBox(rectf(lo + vector2df(10.f, 10.f), hi - vector2df(10.f, 10.f)), 0.f, 45.f, wood, cityGroundQuarter(ECR_SIGNS, 1));
+	addBox(rectf(lo + vector2df(10.f, 10.f), hi - vector2df(10.f, 10.f)), 0.f, 45.f, wood, wood);
 	for (const vector2df& corner : {lo, hi, vector2df(lo.X, hi.Y), vector2df(hi.X, lo.Y)})
 		addBox(rectf(corner - vector2df(3.f, 3.f), corner + vector2df(3.f, 3.f)), 0.f, 140.f, iron, iron);
 	// A striped awning, seen from above and below.
 	const f32 eave = 140.f, ridge = 175.f, middle = stall.getCenter().Y;
 	const f32 v0 = lo.Y - 15.f, v1 = hi.Y + 15.f, u0 = lo.X - 10.f, u1 = hi.X + 10.f;
-	const f32 across = stripes.getWidth() * (u1 - u0) / 128.f;
+	// The stripes run across the whole awning: drawn wider than the cell, it would sample its neighbours.
+	const f32 across = stripes.getWidth();
 	for (f32 edge : {v0, v1})
 	{
 		const vector3df p[4] = {world({u0, edge}, eave), world({u1, edge}, eave), world({u1, middle}, ridge), world({u0, middle}, ridge)};
 		const vector2df uv[4] = {{stripes.UpperLeftCorner.X, stripes.LowerRightCorner.Y}, {stripes.UpperLeftCorner.X + across, stripes.LowerRightCorner.Y},
 			{stripes.UpperLeftCorner.X + across, stripes.UpperLeftCorner.Y}, stripes.UpperLeftCorner};
 		const vector3df up = worldDirection(vector2df(0.f, edge < middle ? -1.f : 1.f)) * (ridge - eave) + vector3df(0.f, (v1 - v0) / 2.f, 0.f);
-		quad(p, uv, up, ECT_GROUND, 100);
-		quad(p, uv, -up, ECT_GROUND, 100);
+		quad(p, uv, up, ECP_PROPS, 100);
+		quad(p, uv, -up, ECP_PROPS, 100);
 	}
 	for (f32 end : {u0, u1})
 	{
 		const vector3df p[3] = {world({end, v0}, eave), world({end, middle}, ridge), world({end, v1}, eave)};
 		const vector2df uv[3] = {stripes.UpperLeftCorner, stripes.getCenter(), {stripes.LowerRightCorner.X, stripes.UpperLeftCorner.Y}};
 		const vector3df out = worldDirection(vector2df(end == u0 ? -1.f : 1.f, 0.f));
-		triangle(p, uv, out, ECT_GROUND, 100);
-		triangle(p, uv, -out, ECT_GROUND, 100);
+		triangle(p, uv, out, ECP_PROPS, 100);
+		triangle(p, uv, -out, ECP_PROPS, 100);
 	}
 }

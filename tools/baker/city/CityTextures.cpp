@@ -11,6 +11,11 @@ using core::rectf;
 namespace
 {
 const u32 RoofSize = 512;
+const u32 RoofBandHeight = RoofSize / 4;
+//! Each band repeats along U over the picture's width; above and below it, half a band of its own
+//! repetition, so down to the mip level where a band is one texel tall no texel mixes two bands.
+const u32 RoofGutter = RoofBandHeight / 2;
+const u32 RoofSlot = RoofBandHeight + 2 * RoofGutter;
 
 // Roofs: four bands that tile along U, each one strip of slope tall.
 
@@ -18,7 +23,7 @@ const u32 RoofSize = 512;
 //! tiles, and each tile's shade depends on its place in the row only.
 void roofBand(cairo_t* cr, u32 band)
 {
-	const f64 w = RoofSize, h = RoofSize / 4.0;
+	const f64 w = RoofSize, h = RoofBandHeight;
 	if (band == CityFlatRoofBand)
 	{
 		CCityRandom random(100 + band);
@@ -74,41 +79,45 @@ void roofBand(cairo_t* cr, u32 band)
 	}
 }
 
-void addSurface(CBakery& bakery, const char* name, cairo_surface_t* surface)
-{
-	bakery.addSurface(name, surface);
-	cairo_surface_destroy(surface);
-}
 }
 
 cairo_surface_t* citypaint::paintRoofs()
 {
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RoofSize, RoofSize);
-	cairo_t* cr = cairo_create(surface);
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RoofSize, 4 * RoofSlot);
 	for (u32 band = 0; band < 4; ++band)
 	{
-		cairo_save(cr);
-		cairo_rectangle(cr, 0, band * RoofSize / 4.0, RoofSize, RoofSize / 4.0);
-		cairo_clip(cr);
-		cairo_translate(cr, 0, band * RoofSize / 4.0);
-		roofBand(cr, band);
-		cairo_restore(cr);
+		cairo_surface_t* cell = paintCell(RoofSize, RoofBandHeight, [&](cairo_t* cr) { roofBand(cr, band); });
+		grain(cell, 0, 0, RoofSize, RoofBandHeight, 0.12, 8, 21 + band);
+		padCell(surface, cell, 0, band * RoofSlot + RoofGutter, 0, RoofGutter);
+		cairo_surface_destroy(cell);
 	}
-	cairo_destroy(cr);
-	for (u32 band = 0; band < 4; ++band)
-		grain(surface, 0, band * RoofSize / 4, RoofSize, RoofSize / 4, 0.12, 8, 21 + band);
 	return surface;
 }
 
 core::vector2df cityRoofBand(u32 covering)
 {
-	return core::vector2df((covering * RoofSize / 4 + 0.5f) / RoofSize, ((covering + 1) * RoofSize / 4 - 0.5f) / RoofSize);
+	const rectf band = pixelRect(0, covering * RoofSlot + RoofGutter, RoofSize, RoofBandHeight, RoofSize, 4 * RoofSlot);
+	return core::vector2df(band.UpperLeftCorner.Y, band.LowerRightCorner.Y);
+}
+
+const char* cityPictureFile(ECityPicture picture)
+{
+	using namespace kestrova::media;
+	static const char* const files[ECP_COUNT] = {CityFacades, CityFacadesLower, CityRoofs, CityProps, CityAsphalt, CitySquare,
+		CityLawn, CityPath, CityLane, CityCrossing, CityTrack, CityPavement, CityPlatform};
+	return files[picture];
 }
 
 void bakeCityTextures(CBakery& bakery)
 {
-	addSurface(bakery, kestrova::media::CityFacades, paintFacades());
-	addSurface(bakery, kestrova::media::CityRoofs, paintRoofs());
-	addSurface(bakery, kestrova::media::CityGround, paintGround());
-	addSurface(bakery, kestrova::media::CityStreets, paintStreets());
+	for (u32 p = 0; p < ECP_COUNT; ++p)
+	{
+		const ECityPicture picture = ECityPicture(p);
+		cairo_surface_t* surface = picture == ECP_FACADES || picture == ECP_FACADES_LOWER ? paintFacades(picture == ECP_FACADES_LOWER)
+			: picture == ECP_ROOFS ? paintRoofs()
+			: picture == ECP_PROPS ? paintProps()
+			: paintGroundPicture(picture);
+		bakery.addSurface(cityPictureFile(picture), surface);
+		cairo_surface_destroy(surface);
+	}
 }

@@ -6,8 +6,36 @@
 
 class CBakery;
 
-// The city's four textures (named in kestrova::media) and where things lie in them. All UV rectangles
-// are in the engine's texture coordinates, (0, 0) at the image's top-left corner.
+// The city's pictures (named in kestrova::media) and where things lie in them. All UV rectangles are in the engine's texture
+// coordinates, (0, 0) at the image's top-left corner.
+//
+// Far away and at grazing angles the driver samples small mip levels, where a cell of an atlas
+// blurs into its neighbours. So every kind of ground, which repeats over whole streets, has a picture
+// of its own that repeats in both directions; the facades, roofs and props keep atlases whose cells
+// are padded with copies of their own opposite edges, as if each cell repeated.
+
+enum ECityPicture
+{
+	ECP_FACADES,       //!< the upper storeys, then the first styles' ground floors
+	ECP_FACADES_LOWER, //!< the other styles' ground floors, church and towers
+	ECP_ROOFS,
+	ECP_PROPS,
+	ECP_ASPHALT,
+	ECP_SQUARE,
+	ECP_LAWN,
+	ECP_PATH,
+	ECP_LANE,
+	ECP_CROSSING,
+	ECP_TRACK,
+	ECP_PAVEMENT,
+	ECP_PLATFORM,
+	ECP_COUNT
+};
+
+const char* cityPictureFile(ECityPicture picture);
+
+//! Height of the pictures of the ground kinds that are stretched across a run, from lane to platform.
+const irr::u32 CityRunPictureSize = 256;
 
 //! One storey of one bay of a facade style. Upper cells are a storey tall, ground
 //! cells a ground floor tall; both a bay (128 units) wide.
@@ -36,42 +64,30 @@ enum ECitySpecialCell
 	ECS_CHIMNEY  //!< brick
 };
 
-//! Regions of the ground texture: the ground kinds that tile in patches, then the props'
-//! materials.
-enum ECityGroundRegion
+//! Cells of the props' atlas.
+enum ECityPropCell
 {
-	ECR_ASPHALT,
-	ECR_CROSSING,
-	ECR_SQUARE,
-	ECR_LAWN,
-	ECR_PATH,
-	ECR_BARK,
-	ECR_FOLIAGE,      //!< lit from the left of the region to its right, top to bottom
+	ECR_BARK,         //!< also the wood of benches and market tables
+	ECR_FOLIAGE,      //!< lit from the left of the cell to its right, top to bottom
 	ECR_FOLIAGE_DARK, //!< the same for a darker kind of tree
-	ECR_METAL,
+	ECR_IRON,         //!< painted cast iron
+	ECR_STEEL,        //!< rail steel: bright head on top, flank in the middle, rust below
 	ECR_STONE,
-	ECR_WATER,        //!< its top half; the bottom quarters: posters, awning stripes
-	ECR_SIGNS         //!< quarters: lamp glass, stop sign, shelter glass, buffer stripes
+	ECR_WATER,
+	ECR_POSTERS,
+	ECR_AWNING,       //!< a market awning's stripes across U
+	ECR_LAMP_GLASS,
+	ECR_STOP_SIGN,
+	ECR_SHELTER_GLASS,
+	ECR_BUFFER_STRIPES,
+	ECR_COUNT
 };
 
-//! Bands of the streets' texture: the ground kinds that run in long strips. Each band
-//! spans the texture's width and repeats along U, so a whole strip is one quad.
-enum ECityStreet
-{
-	ECST_LANE,
-	ECST_TRACK,
-	ECST_PAVEMENT,
-	ECST_PLATFORM
-};
-
+//! A facade cell. Its V counts on from the first facade picture into the second: a cell with V
+//! from 1 to 2 lies in ECP_FACADES_LOWER, at V - 1.
 irr::core::rectf cityFacadeCell(irr::u32 style, ECityFacadeCell cell);
 irr::core::rectf citySpecialCell(ECitySpecialCell cell);
-irr::core::rectf cityGroundRegion(ECityGroundRegion region);
-//! A quarter of a region: 0 top-left, 1 top-right, 2 bottom-left, 3 bottom-right.
-irr::core::rectf cityGroundQuarter(ECityGroundRegion region, irr::u32 quarter);
-
-//! V range of a street's band; its pattern repeats once along U.
-irr::core::vector2df cityStreetBand(ECityStreet street);
+irr::core::rectf cityPropCell(ECityPropCell cell);
 
 //! The roof texture tiles along U every RoofTileLength units; each covering is a band
 //! of it, one RoofStripLength of slope tall.
@@ -81,5 +97,5 @@ const irr::f32 CityRoofStripLength = 128.f;
 irr::core::vector2df cityRoofBand(irr::u32 covering);
 const irr::u32 CityFlatRoofBand = 3;
 
-//! Paints the four textures and adds them to the bakery.
+//! Paints the pictures and adds them to the bakery.
 void bakeCityTextures(CBakery& bakery);

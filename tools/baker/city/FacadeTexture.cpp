@@ -10,14 +10,33 @@ using core::rectf;
 
 namespace
 {
-// Facade atlas: six styles of 512 x 288 pixels (a row of four upper cells over a row of
-// four ground cells), two abreast, then one row of special cells.
+// Facade atlases: every cell sits in a slot of its own, padded by Gutter texels of its own
+// repetition on every side. The slots of a row and the rows start at multiples of 32 texels, so
+// down to the mip level where a cell is four texels wide no texel mixes two cells. The first picture
+// holds the upper cells, four rows of six, then two rows of ground cells; the second the other
+// ground cells and the special cells.
 const u32 CellWidth = 128;
 const u32 UpperHeight = 128;
 const u32 GroundHeight = 160;
-const u32 StyleWidth = 4 * CellWidth;
-const u32 StyleHeight = UpperHeight + GroundHeight;
-const u32 SpecialTop = 3 * StyleHeight;
+const u32 Gutter = 16;
+const u32 SlotWidth = CellWidth + 2 * Gutter;
+const u32 UpperSlot = UpperHeight + 2 * Gutter;
+const u32 GroundSlot = GroundHeight + 2 * Gutter;
+const u32 SlotsPerRow = AtlasSize / SlotWidth;
+const u32 UpperRows = 4;
+//! Ground slots in the first picture, below its upper cells.
+const u32 FirstGroundSlots = 2 * SlotsPerRow;
+
+//! Where the n-th ground-floor-sized cell lies: the styles' ground cells, then the special cells.
+rectf groundSlot(u32 n)
+{
+	const bool lower = n >= FirstGroundSlots;
+	const u32 m = lower ? n - FirstGroundSlots : n;
+	const u32 top = lower ? 0 : UpperRows * UpperSlot;
+	const rectf cell = pixelRect((m % SlotsPerRow) * SlotWidth + Gutter, top + (m / SlotsPerRow) * GroundSlot + Gutter,
+		CellWidth, GroundHeight, AtlasSize, AtlasSize);
+	return lower ? rectf(cell.UpperLeftCorner + core::vector2df(0.f, 1.f), cell.LowerRightCorner + core::vector2df(0.f, 1.f)) : cell;
+}
 
 enum EHead
 {
@@ -56,28 +75,24 @@ const SRgb Wood{0.36, 0.22, 0.14};
 void wall(cairo_t* cr, const SStyle& style, f64 w, f64 h)
 {
 	fillRect(cr, 0, 0, w, h, style.Wall);
+	// Courses and joints divide the cells' 128 and 160 texels evenly, so the bond runs on across
+	// every bay and storey; none lies on a cell's edge, where the repetition would double it.
+	// bond(course, block, colour, alpha): a joint every `course` rows from half a course down, and
+	// upright joints every `block`, shifted by half a block every other course.
+	const auto bond = [&](f64 course, f64 block, const SRgb& joint, f64 alpha) {
+		for (f64 y = -course / 2.0; y < h; y += course)
+		{
+			if (y >= 0.0)
+				line(cr, 0, y + 0.5, w, y + 0.5, 1.0, joint, alpha);
+			const f64 shift = (s32(std::lround(y / course + 0.5)) % 2) * block / 2.0;
+			for (f64 x = block / 4.0 + shift; x < w; x += block)
+				line(cr, x + 0.5, std::max(y, 0.0), x + 0.5, y + course, 1.0, joint, alpha);
+		}
+	};
 	if (style.Bricks)
-	{
-		const SRgb mortar = style.Wall.mix({0.85, 0.80, 0.72}, 0.55);
-		for (f64 y = 0; y < h; y += 5.0)
-		{
-			line(cr, 0, y + 0.5, w, y + 0.5, 1.0, mortar, 0.8);
-			const f64 shift = (s32(y / 5.0) % 2) * 6.0;
-			for (f64 x = shift; x < w; x += 12.0)
-				line(cr, x + 0.5, y, x + 0.5, y + 5.0, 1.0, mortar, 0.7);
-		}
-	}
+		bond(4.0, CellWidth / 12.0, style.Wall.mix({0.85, 0.80, 0.72}, 0.55), 0.75);
 	if (style.Ashlar)
-	{
-		const SRgb joint = style.Wall * 0.82;
-		for (f64 y = 0; y < h; y += 24.0)
-		{
-			line(cr, 0, y + 0.5, w, y + 0.5, 1.0, joint);
-			const f64 shift = (s32(y / 24.0) % 2) * 32.0;
-			for (f64 x = shift; x < w; x += 64.0)
-				line(cr, x + 0.5, y, x + 0.5, y + 24.0, 1.0, joint);
-		}
-	}
+		bond(32.0, 64.0, style.Wall * 0.82, 1.0);
 }
 
 
@@ -425,39 +440,44 @@ void specialCell(cairo_t* cr, ECitySpecialCell cell)
 
 }
 
-cairo_surface_t* citypaint::paintFacades()
+cairo_surface_t* citypaint::paintFacades(bool lower)
 {
 	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, AtlasSize, AtlasSize);
 	cairo_t* cr = cairo_create(surface);
 	fillRect(cr, 0, 0, AtlasSize, AtlasSize, {0.5, 0.5, 0.5});
+	cairo_destroy(cr);
+	// Weathering: plaster and stone are never quite even. The noise repeats over each cell.
+	const auto place = [&](const rectf& uv, u32 height, u32 seed, auto&& draw) {
+		if ((uv.UpperLeftCorner.Y >= 1.f) != lower)
+			return;
+		cairo_surface_t* cell = paintCell(CellWidth, height, draw);
+		grain(cell, 0, 0, CellWidth, height, 0.07, 4, 11 + seed, 4);
+		const u32 x = u32(uv.UpperLeftCorner.X * AtlasSize), y = u32(std::fmod(uv.UpperLeftCorner.Y, 1.f) * AtlasSize);
+		padCell(surface, cell, x, y, Gutter, Gutter);
+		cairo_surface_destroy(cell);
+	};
 	for (u32 s = 0; s < CityFacadeStyles; ++s)
-	{
 		for (u32 c = 0; c < 4; ++c)
 		{
-			const rectf uv = cityFacadeCell(s, ECityFacadeCell(c));
-			inRect(cr, u32(uv.UpperLeftCorner.X * AtlasSize), u32(uv.UpperLeftCorner.Y * AtlasSize), CellWidth, UpperHeight,
-				[&] { upperCell(cr, Styles[s], ECityFacadeCell(c), s + c); });
-			const rectf ground = cityFacadeCell(s, ECityFacadeCell(c + 4));
-			inRect(cr, u32(ground.UpperLeftCorner.X * AtlasSize), u32(ground.UpperLeftCorner.Y * AtlasSize), CellWidth, GroundHeight,
-				[&] { groundCell(cr, Styles[s], ECityFacadeCell(c + 4)); });
+			place(cityFacadeCell(s, ECityFacadeCell(c)), UpperHeight, s * 8 + c,
+				[&](cairo_t* cr) { upperCell(cr, Styles[s], ECityFacadeCell(c), s + c); });
+			place(cityFacadeCell(s, ECityFacadeCell(c + 4)), GroundHeight, s * 8 + c + 4,
+				[&](cairo_t* cr) { groundCell(cr, Styles[s], ECityFacadeCell(c + 4)); });
 		}
-	}
 	for (u32 c = 0; c <= ECS_CHIMNEY; ++c)
-		inRect(cr, c * CellWidth, SpecialTop, CellWidth, GroundHeight, [&] { specialCell(cr, ECitySpecialCell(c)); });
-	cairo_destroy(cr);
-	// Weathering: plaster and stone are never quite even.
-	grain(surface, 0, 0, AtlasSize, AtlasSize, 0.07, 32, 11, 4);
+		place(citySpecialCell(ECitySpecialCell(c)), GroundHeight, 100 + c, [&](cairo_t* cr) { specialCell(cr, ECitySpecialCell(c)); });
 	return surface;
 }
 
 rectf cityFacadeCell(u32 style, ECityFacadeCell cell)
 {
-	const u32 x = (style % 2) * StyleWidth + (cell % 4) * CellWidth;
-	const u32 y = (style / 2) * StyleHeight + (cell < ECF_SHOP ? 0 : UpperHeight);
-	return pixelRect(x, y, CellWidth, cell < ECF_SHOP ? UpperHeight : GroundHeight, AtlasSize, AtlasSize);
+	if (cell >= ECF_SHOP)
+		return groundSlot(style * 4 + (cell - ECF_SHOP));
+	const u32 n = style * 4 + cell;
+	return pixelRect((n % SlotsPerRow) * SlotWidth + Gutter, (n / SlotsPerRow) * UpperSlot + Gutter, CellWidth, UpperHeight, AtlasSize, AtlasSize);
 }
 
 rectf citySpecialCell(ECitySpecialCell cell)
 {
-	return pixelRect(cell * CellWidth, SpecialTop, CellWidth, GroundHeight, AtlasSize, AtlasSize);
+	return groundSlot(CityFacadeStyles * 4 + cell);
 }

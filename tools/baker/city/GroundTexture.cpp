@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace irr;
 using namespace citypaint;
@@ -12,32 +13,30 @@ using core::rectf;
 
 namespace
 {
-const u32 RegionSize = 256;
-//! The streets' texture holds one band a street kind, each a region tall.
-const u32 StreetBands = ECST_PLATFORM + 1;
+//! The ground kinds are drawn for pictures of this size, and the props' cells in this size shrunk
+//! to PropCell.
+const u32 RegionSize = CityRunPictureSize;
+//! The cobbles' picture has twice the texels, for setts of about ten centimetres.
+const u32 SquareSize = 512;
+//! The props' atlas: four by four slots, each a cell padded by half its size of its own repetition,
+//! so down to the mip level where a cell is one texel no texel mixes two cells.
+const u32 PropCell = 128;
+const u32 PropSlot = 2 * PropCell;
+const u32 PropGutter = PropCell / 2;
 
-//! How much wear a region gets, and the noise's seed.
+//! How much wear a picture gets, and the noise's seed.
 struct SWear
 {
 	f64 Amount;
 	u32 Seed;
 };
 
-//! Wear and dirt on one square; the noise tiles, so the square keeps tiling.
-void wearSquare(cairo_surface_t* surface, u32 x, u32 y, const SWear& wear)
+//! Wear and dirt; the noise repeats over the surface, so a repeating picture keeps repeating.
+void wear(cairo_surface_t* surface, const SWear& wear)
 {
 	if (wear.Amount > 0.0)
-		grain(surface, x, y, RegionSize, RegionSize, wear.Amount, 4, wear.Seed, 5);
-}
-
-u32 regionX(ECityGroundRegion region)
-{
-	return (region % 4) * RegionSize;
-}
-
-u32 regionY(ECityGroundRegion region)
-{
-	return (region / 4) * RegionSize;
+		grain(surface, 0, 0, u32(cairo_image_surface_get_width(surface)), u32(cairo_image_surface_get_height(surface)),
+			wear.Amount, 4, wear.Seed, 5);
 }
 
 void asphalt(cairo_t* cr)
@@ -57,21 +56,26 @@ void lane(cairo_t* cr)
 {
 	asphalt(cr);
 	const SRgb paint{0.88, 0.88, 0.85};
-	fillRect(cr, 0, 124.0, 96.0, 8.0, paint);
+	// The dash lies inside the picture, so the repetition joins in the gap between dashes.
+	fillRect(cr, 80.0, 124.0, 96.0, 8.0, paint);
 	fillRect(cr, 0, 7.0, RegionSize, 5.0, paint, 0.9);
 	fillRect(cr, 0, RegionSize - 12.0, RegionSize, 5.0, paint, 0.9);
 }
 
-void setts(cairo_t* cr, f64 size, const SRgb& base, u32 seed, f64 x0, f64 y0, f64 w, f64 h)
+//! Square setts in rows of half-shifted joints over the whole picture; a stone cut by the picture's
+//! edge is drawn at both edges, in the same colour.
+void setts(cairo_t* cr, f64 size, const SRgb& base, u32 seed)
 {
-	CCityRandom random(seed);
-	fillRect(cr, x0, y0, w, h, base * 0.55);
-	for (f64 y = y0; y < y0 + h; y += size)
-		for (f64 x = x0 - (s32((y - y0) / size) % 2) * size / 2.0; x < x0 + w; x += size)
+	fillRect(cr, 0, 0, RegionSize, RegionSize, base * 0.55);
+	const u32 perRow = u32(RegionSize / size);
+	for (u32 row = 0; row < perRow; ++row)
+		for (u32 i = 0; i <= perRow; ++i)
 		{
-			const f64 k = random.range(0.80f, 1.15f);
-			const SRgb tint = random.chance(0.2f) ? SRgb{base.R * 1.08, base.G, base.B * 0.9} : base;
-			fillRect(cr, x + 1.0, y + 1.0, size - 2.0, size - 2.0, tint * k);
+			const f64 x = i * size - (row % 2) * size / 2.0;
+			const u32 stone = i % perRow;
+			const f64 k = 0.80 + 0.35 * hashUnit(row, stone, seed);
+			const SRgb tint = hashUnit(row, stone, seed + 1) < 0.2 ? SRgb{base.R * 1.08, base.G, base.B * 0.9} : base;
+			fillRect(cr, x + 1.0, row * size + 1.0, size - 2.0, size - 2.0, tint * k);
 		}
 }
 
@@ -79,7 +83,7 @@ void track(cairo_t* cr)
 {
 	// Across: 200 units on 256 pixels; rails' inner edges 28.7 units either side of the middle.
 	const f64 scale = RegionSize / 200.0;
-	setts(cr, 8.0, {0.50, 0.49, 0.47}, 31, 0, 0, RegionSize, RegionSize);
+	setts(cr, 8.0, {0.50, 0.49, 0.47}, 31);
 	for (f64 side : {-1.0, 1.0})
 	{
 		const f64 inner = 128.0 + side * CityRailGauge / 2.0 * scale;
@@ -101,33 +105,58 @@ void pavement(cairo_t* cr)
 			fillRect(cr, x + 1.0, y + 1.0, 30.0, 30.0, slab * random.range(0.9f, 1.06f));
 	// The kerb on the region's top edge, then the gutter's shadow.
 	fillRect(cr, 0, 0, RegionSize, 20.0, {0.72, 0.72, 0.71});
-	for (f64 x = 0; x < RegionSize; x += 64.0)
+	for (f64 x = 32.0; x < RegionSize; x += 64.0)
 		line(cr, x + 0.5, 0, x + 0.5, 20.0, 1.0, {0.45, 0.45, 0.45});
 	fillRect(cr, 0, 0, RegionSize, 3.0, {0.35, 0.35, 0.35});
 }
 
 
 
-//! Granite setts laid in segmental arcs, the old squares' pattern.
-SRgb arcSetts(u32 x, u32 y)
+//! Granite setts of about ten centimetres (eight texels) in rows, each row's joints falling at
+//! random, so nothing but the picture's own repetition (every 6.4 m) forms a pattern. Each stone is
+//! a little domed; the joints are sand, not much darker than the stones, so the far mip levels keep
+//! the near ones' brightness.
+void cobbles(cairo_surface_t* surface)
 {
-	const f64 stone = 8.0, arcWidth = 128.0, sag = 24.0;
-	const f64 across = (std::fmod(f64(x), arcWidth) - arcWidth / 2.0) / (arcWidth / 2.0);
-	const f64 t = y + sag * (1.0 - across * across);
-	const f64 rowF = t / stone;
-	const s32 row = s32(std::floor(rowF));
-	const f64 shifted = x + (row % 2) * stone / 2.0;
-	const s32 column = s32(std::floor(shifted / stone));
-	const f64 fy = rowF - row, fx = shifted / stone - column;
-	const u32 wrappedRow = u32((row % 32 + 32) % 32), wrappedColumn = u32((column % 32 + 32) % 32);
-	const f64 pick = hashUnit(wrappedRow, wrappedColumn, 5);
-	SRgb c = pick < 0.15 ? SRgb{0.62, 0.55, 0.48} : (pick < 0.3 ? SRgb{0.50, 0.50, 0.52} : SRgb{0.58, 0.57, 0.55});
-	c = c * (0.85 + 0.25 * hashUnit(wrappedRow, wrappedColumn, 6));
-	if (fy < 0.14 || fx < 0.14)
-		return c * 0.55;
-	if (fy < 0.3 || fx < 0.3)
-		return c * 1.08;
-	return c;
+	const u32 rowHeight = 8;
+	const u32 rows = SquareSize / rowHeight;
+	// Each row's stones: widths of 6 to 11 texels that add up to the picture's width.
+	std::vector<std::vector<u32>> starts(rows);
+	for (u32 row = 0; row < rows; ++row)
+	{
+		CCityRandom random(5000 + row);
+		u32 x = random.below(rowHeight);
+		const u32 first = x;
+		while (x + 6 < first + SquareSize)
+		{
+			starts[row].push_back(x);
+			x += std::min(6 + random.below(6), first + SquareSize - x);
+			if (first + SquareSize - x < 6)
+				x = first + SquareSize;
+		}
+	}
+	// Rows start half a row down, so the picture's edge runs through stones, not along a joint.
+	const auto texel = [&](u32 x, u32 picturey) {
+		const u32 y = (picturey + rowHeight / 2) % SquareSize;
+		const u32 row = y / rowHeight;
+		const std::vector<u32>& s = starts[row];
+		// The stone whose span holds x, counting on past the picture's edge.
+		u32 k = 0;
+		const u32 wrapped = x < s[0] ? x + SquareSize : x;
+		while (k + 1 < s.size() && s[k + 1] <= wrapped)
+			++k;
+		const u32 end = k + 1 < s.size() ? s[k + 1] : s[0] + SquareSize;
+		const f64 fx = (f64(wrapped) + 0.5 - s[k]) / f64(end - s[k]), fy = (f64(y % rowHeight) + 0.5) / rowHeight;
+		const f64 pick = hashUnit(row, k, 7);
+		SRgb c = pick < 0.18 ? SRgb{0.60, 0.55, 0.49} : (pick < 0.36 ? SRgb{0.50, 0.51, 0.53} : SRgb{0.57, 0.56, 0.54});
+		c = c * (0.86 + 0.22 * hashUnit(row, k, 8));
+		const u32 px = wrapped - s[k];
+		if (px == 0 || y % rowHeight == 0)
+			return SRgb{0.47, 0.44, 0.40};
+		const f64 dome = 1.06 - 0.5 * ((fx - 0.55) * (fx - 0.55) + (fy - 0.55) * (fy - 0.55));
+		return c * dome;
+	};
+	eachPixel(surface, 0, 0, SquareSize, texel);
 }
 
 void platform(cairo_t* cr)
@@ -293,60 +322,75 @@ void signs(cairo_t* cr)
 
 }
 
-cairo_surface_t* citypaint::paintGround()
+cairo_surface_t* citypaint::paintProps()
 {
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, AtlasSize, AtlasSize);
-	cairo_t* cr = cairo_create(surface);
-	const auto inRegion = [&](ECityGroundRegion region, auto&& draw) { inRect(cr, regionX(region), regionY(region), RegionSize, RegionSize, draw); };
-	inRegion(ECR_ASPHALT, [&] { asphalt(cr); });
-	inRegion(ECR_CROSSING, [&] { zebra(cr); });
-	inRegion(ECR_LAWN, [&] { lawn(cr); });
-	inRegion(ECR_PATH, [&] { gravel(cr); });
-	inRegion(ECR_BARK, [&] { bark(cr); });
-	inRegion(ECR_FOLIAGE, [&] { foliage(cr, {0.34, 0.50, 0.18}, 91); });
-	inRegion(ECR_FOLIAGE_DARK, [&] { foliage(cr, {0.20, 0.36, 0.20}, 92); });
-	inRegion(ECR_METAL, [&] { metal(cr); });
-	inRegion(ECR_STONE, [&] { ashlar(cr, RegionSize, RegionSize); });
-	inRegion(ECR_WATER, [&] { water(cr); });
-	inRegion(ECR_SIGNS, [&] { signs(cr); });
-	cairo_destroy(cr);
-	eachPixel(surface, regionX(ECR_SQUARE), regionY(ECR_SQUARE), RegionSize, arcSetts);
-	const SWear wear[] = {{0.16, 200}, {0.12, 202}, {0.10, 205}, {0.18, 207}, {0.12, 208}, {0.15, 209},
-		{0.0, 0}, {0.0, 0}, {0.05, 212}, {0.08, 213}, {0.10, 214}, {0.0, 0}};
-	for (u32 r = 0; r <= ECR_SIGNS; ++r)
-		wearSquare(surface, regionX(ECityGroundRegion(r)), regionY(ECityGroundRegion(r)), wear[r]);
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4 * PropSlot, 4 * PropSlot);
+	// Each cell is drawn as a region of RegionSize texels, or the quarter of one given by (qx, qy),
+	// then shrunk to the cell; the metal region's halves are stretched.
+	struct SSource
+	{
+		void (*Draw)(cairo_t*);
+		f64 X, Y, W, H;
+		SWear Wear;
+	};
+	const f64 r = RegionSize, q = RegionSize / 2.0;
+	const SSource sources[ECR_COUNT] = {
+		{[](cairo_t* cr) { bark(cr); }, 0, 0, r, r, {0.15, 209}},
+		{[](cairo_t* cr) { foliage(cr, {0.34, 0.50, 0.18}, 91); }, 0, 0, r, r, {0.0, 0}},
+		{[](cairo_t* cr) { foliage(cr, {0.20, 0.36, 0.20}, 92); }, 0, 0, r, r, {0.0, 0}},
+		{[](cairo_t* cr) { metal(cr); }, 0, 0, q, r, {0.05, 212}},
+		{[](cairo_t* cr) { metal(cr); }, q, 0, q, r, {0.05, 212}},
+		{[](cairo_t* cr) { ashlar(cr, RegionSize, RegionSize); }, 0, 0, r, r, {0.08, 213}},
+		{[](cairo_t* cr) { water(cr); }, 0, 0, r, q, {0.10, 214}},
+		{[](cairo_t* cr) { water(cr); }, 0, q, q, q, {0.10, 214}},
+		{[](cairo_t* cr) { water(cr); }, q, q, q, q, {0.0, 0}},
+		{[](cairo_t* cr) { signs(cr); }, 0, 0, q, q, {0.0, 0}},
+		{[](cairo_t* cr) { signs(cr); }, q, 0, q, q, {0.0, 0}},
+		{[](cairo_t* cr) { signs(cr); }, 0, q, q, q, {0.0, 0}},
+		{[](cairo_t* cr) { signs(cr); }, q, q, q, q, {0.0, 0}},
+	};
+	for (u32 c = 0; c < ECR_COUNT; ++c)
+	{
+		const SSource& source = sources[c];
+		cairo_surface_t* cell = paintCell(PropCell, PropCell, [&](cairo_t* cr) {
+			cairo_scale(cr, PropCell / source.W, PropCell / source.H);
+			cairo_translate(cr, -source.X, -source.Y);
+			source.Draw(cr);
+		});
+		wear(cell, source.Wear);
+		padCell(surface, cell, (c % 4) * PropSlot + PropGutter, (c / 4) * PropSlot + PropGutter, PropGutter, PropGutter);
+		cairo_surface_destroy(cell);
+	}
 	return surface;
 }
 
-cairo_surface_t* citypaint::paintStreets()
+cairo_surface_t* citypaint::paintGroundPicture(ECityPicture picture)
 {
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, RegionSize, StreetBands * RegionSize);
+	const u32 size = picture == ECP_SQUARE ? SquareSize : RegionSize;
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, int(size), int(size));
 	cairo_t* cr = cairo_create(surface);
-	const auto inBand = [&](ECityStreet street, auto&& draw) { inRect(cr, 0, street * RegionSize, RegionSize, RegionSize, draw); };
-	inBand(ECST_LANE, [&] { lane(cr); });
-	inBand(ECST_TRACK, [&] { track(cr); });
-	inBand(ECST_PAVEMENT, [&] { pavement(cr); });
-	inBand(ECST_PLATFORM, [&] { platform(cr); });
+	switch (picture)
+	{
+	case ECP_ASPHALT: asphalt(cr); break;
+	case ECP_LAWN: lawn(cr); break;
+	case ECP_PATH: gravel(cr); break;
+	case ECP_LANE: lane(cr); break;
+	case ECP_CROSSING: zebra(cr); break;
+	case ECP_TRACK: track(cr); break;
+	case ECP_PAVEMENT: pavement(cr); break;
+	case ECP_PLATFORM: platform(cr); break;
+	default: break;
+	}
 	cairo_destroy(cr);
-	const SWear wear[] = {{0.14, 201}, {0.10, 203}, {0.10, 204}, {0.08, 206}};
-	for (u32 b = 0; b < StreetBands; ++b)
-		wearSquare(surface, 0, b * RegionSize, wear[b]);
+	if (picture == ECP_SQUARE)
+		cobbles(surface);
+	static const SWear wears[] = {{0.16, 200}, {0.10, 205}, {0.18, 207}, {0.12, 208}, {0.14, 201}, {0.12, 202},
+		{0.10, 203}, {0.10, 204}, {0.08, 206}};
+	wear(surface, wears[picture - ECP_ASPHALT]);
 	return surface;
 }
 
-rectf cityGroundRegion(ECityGroundRegion region)
+rectf cityPropCell(ECityPropCell cell)
 {
-	return pixelRect(regionX(region), regionY(region), RegionSize, RegionSize, AtlasSize, AtlasSize);
-}
-
-rectf cityGroundQuarter(ECityGroundRegion region, u32 quarter)
-{
-	const u32 half = RegionSize / 2;
-	return pixelRect(regionX(region) + (quarter % 2) * half, regionY(region) + (quarter / 2) * half, half, half, AtlasSize, AtlasSize);
-}
-
-core::vector2df cityStreetBand(ECityStreet street)
-{
-	const rectf band = pixelRect(0, street * RegionSize, RegionSize, RegionSize, RegionSize, StreetBands * RegionSize);
-	return core::vector2df(band.UpperLeftCorner.Y, band.LowerRightCorner.Y);
+	return pixelRect((cell % 4) * PropSlot + PropGutter, (cell / 4) * PropSlot + PropGutter, PropCell, PropCell, 4 * PropSlot, 4 * PropSlot);
 }
