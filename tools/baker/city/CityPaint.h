@@ -103,19 +103,6 @@ private:
 //! over the rectangle, so a tiling region keeps tiling.
 void grain(cairo_surface_t* surface, u32 x0, u32 y0, u32 w, u32 h, f64 amplitude, s32 period, u32 seed, u32 octaves = 3);
 
-//! Paints with `draw()` inside the rectangle whose top-left pixel is (x, y): clipped to it, with the
-//! origin moved there.
-template <typename F>
-void inRect(cairo_t* cr, u32 x, u32 y, u32 w, u32 h, F draw)
-{
-	cairo_save(cr);
-	cairo_rectangle(cr, x, y, w, h);
-	cairo_clip(cr);
-	cairo_translate(cr, x, y);
-	draw();
-	cairo_restore(cr);
-}
-
 //! Sets the region's pixels one by one from `colour(x, y)`.
 template <typename F>
 void eachPixel(cairo_surface_t* surface, u32 x0, u32 y0, u32 size, F colour)

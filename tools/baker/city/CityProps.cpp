@@ -186,7 +186,8 @@ void CCityMeshBuilder::addFountains()
 			quad(iw, t, worldDirection(-mid), ECP_PROPS, 100);
 			const vector3df wp[3] = {world(c, waterHeight), world(c + d0 * inner, waterHeight), world(c + d1 * inner, waterHeight)};
 			const vector2df wc = water.getCenter();
-			const vector2df wt[3] = {wc, wc + vector2df(d0.X, d0.Y) * (water.getHeight() * 0.45f), wc + vector2df(d1.X, d1.Y) * (water.getHeight() * 0.45f)};
+			const vector2df reach(water.getWidth() * 0.45f, water.getHeight() * 0.45f);
+			const vector2df wt[3] = {wc, wc + d0 * reach, wc + d1 * reach};
 			triangle(wp, wt, vector3df(0.f, 1.f, 0.f), ECP_PROPS, 100);
 		}
 		// A column carrying a bowl, and a finial.

@@ -18,11 +18,14 @@ namespace
 const u32 RegionSize = CityRunPictureSize;
 //! The cobbles' picture has twice the texels, for setts of about ten centimetres.
 const u32 SquareSize = 512;
-//! The props' atlas: four by four slots, each a cell padded by half its size of its own repetition,
-//! so down to the mip level where a cell is one texel no texel mixes two cells.
+//! The props' atlas: three rows of six slots, each a cell padded by 16 texels of its own repetition.
+//! Slots start at multiples of 32 texels, so down to the mip level where a cell is four texels wide no
+//! texel mixes two cells.
 const u32 PropCell = 128;
-const u32 PropSlot = 2 * PropCell;
-const u32 PropGutter = PropCell / 2;
+const u32 PropGutter = 16;
+const u32 PropSlot = PropCell + 2 * PropGutter;
+const u32 PropColumns = 6;
+const u32 PropWidth = 1024, PropHeight = 512;
 
 //! How much wear a picture gets, and the noise's seed.
 struct SWear
@@ -324,7 +327,7 @@ void signs(cairo_t* cr)
 
 cairo_surface_t* citypaint::paintProps()
 {
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 4 * PropSlot, 4 * PropSlot);
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, PropWidth, PropHeight);
 	// Each cell is drawn as a region of RegionSize texels, or the quarter of one given by (qx, qy),
 	// then shrunk to the cell; the metal region's halves are stretched.
 	struct SSource
@@ -358,7 +361,7 @@ cairo_surface_t* citypaint::paintProps()
 			source.Draw(cr);
 		});
 		wear(cell, source.Wear);
-		padCell(surface, cell, (c % 4) * PropSlot + PropGutter, (c / 4) * PropSlot + PropGutter, PropGutter, PropGutter);
+		padCell(surface, cell, (c % PropColumns) * PropSlot + PropGutter, (c / PropColumns) * PropSlot + PropGutter, PropGutter, PropGutter);
 		cairo_surface_destroy(cell);
 	}
 	return surface;
@@ -392,5 +395,5 @@ cairo_surface_t* citypaint::paintGroundPicture(ECityPicture picture)
 
 rectf cityPropCell(ECityPropCell cell)
 {
-	return pixelRect((cell % 4) * PropSlot + PropGutter, (cell / 4) * PropSlot + PropGutter, PropCell, PropCell, 4 * PropSlot, 4 * PropSlot);
+	return pixelRect((cell % PropColumns) * PropSlot + PropGutter, (cell / PropColumns) * PropSlot + PropGutter, PropCell, PropCell, PropWidth, PropHeight);
 }
