@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -333,25 +334,45 @@ TEST_F(CityTextureTest, CobblesAreSettsOfAboutTenCentimetresWithoutAPattern)
 				unitsPerTexel = world / texels;
 		}
 	ASSERT_GT(unitsPerTexel, 0.f);
-	// Brightness against the mean of its row, which leaves out the joints between the rows; its
-	// normalised autocorrelation for a shift along U or V.
-	std::vector<f32> light(size_t(p.width()) * p.height());
-	for (u32 y = 0; y < p.height(); ++y)
+	// Brightness against its mean over the 17 x 17 texels round it, which leaves the setts and
+	// whatever pattern they form, not the wear spread over metres; `inRow` besides against the mean of
+	// its row, which leaves out the joints between the rows. Their normalised autocorrelation for a
+	// shift along U or V.
+	const s32 w = s32(p.width()), h = s32(p.height()), r = 8;
+	std::vector<f32> light(size_t(w) * h), rows(size_t(w) * h), detail(size_t(w) * h);
+	for (s32 y = 0; y < h; ++y)
+		for (s32 x = 0; x < w; ++x)
+			light[y * w + x] = p.at(x, y, 0) + p.at(x, y, 1) + p.at(x, y, 2);
+	for (s32 y = 0; y < h; ++y)
+		for (s32 x = 0; x < w; ++x)
+		{
+			f32 sum = 0.f;
+			for (s32 d = -r; d <= r; ++d)
+				sum += light[y * w + ((x + d) % w + w) % w];
+			rows[y * w + x] = sum / (2 * r + 1);
+		}
+	for (s32 y = 0; y < h; ++y)
+		for (s32 x = 0; x < w; ++x)
+		{
+			f32 sum = 0.f;
+			for (s32 d = -r; d <= r; ++d)
+				sum += rows[((y + d) % h + h) % h * w + x];
+			detail[y * w + x] = light[y * w + x] - sum / (2 * r + 1);
+		}
+	std::vector<f32> inRow(detail);
+	for (s32 y = 0; y < h; ++y)
 	{
-		f64 mean = 0.0;
-		for (u32 x = 0; x < p.width(); ++x)
-			mean += p.at(s32(x), s32(y), 0) + p.at(s32(x), s32(y), 1) + p.at(s32(x), s32(y), 2);
-		mean /= p.width();
-		for (u32 x = 0; x < p.width(); ++x)
-			light[y * p.width() + x] = f32(p.at(s32(x), s32(y), 0) + p.at(s32(x), s32(y), 1) + p.at(s32(x), s32(y), 2) - mean);
+		const f32 mean = std::accumulate(&detail[y * w], &detail[y * w] + w, 0.f) / w;
+		for (s32 x = 0; x < w; ++x)
+			inRow[y * w + x] -= mean;
 	}
-	const auto correlation = [&](s32 dx, s32 dy) {
+	const auto correlation = [&](const std::vector<f32>& values, s32 dx, s32 dy) {
 		f64 sum = 0.0, norm = 0.0;
 		for (u32 y = 0; y < p.height(); ++y)
 			for (u32 x = 0; x < p.width(); ++x)
 			{
-				const f64 a = light[y * p.width() + x];
-				const f64 b = light[((y + u32(dy)) % p.height()) * p.width() + (x + u32(dx)) % p.width()];
+				const f64 a = values[y * p.width() + x];
+				const f64 b = values[((y + u32(dy)) % p.height()) * p.width() + (x + u32(dx)) % p.width()];
 				sum += a * b;
 				norm += a * a;
 			}
@@ -360,7 +381,7 @@ TEST_F(CityTextureTest, CobblesAreSettsOfAboutTenCentimetresWithoutAPattern)
 	// Rows of setts: the first peak of the correlation across them is the setts' size.
 	s32 row = 0;
 	for (s32 d = 2; d < 64 && row == 0; ++d)
-		if (correlation(0, d) > correlation(0, d - 1) && correlation(0, d) >= correlation(0, d + 1))
+		if (correlation(detail, 0, d) > correlation(detail, 0, d - 1) && correlation(detail, 0, d) >= correlation(detail, 0, d + 1))
 			row = d;
 	const f32 sett = row * unitsPerTexel;
 	std::printf("cobbles: %.2f units a texel, setts %.1f units (%.1f cm)\n", unitsPerTexel, sett, sett * 2.5f);
@@ -369,7 +390,7 @@ TEST_F(CityTextureTest, CobblesAreSettsOfAboutTenCentimetresWithoutAPattern)
 	// Along the rows nothing repeats between a few setts and half the picture.
 	f64 strongest = 0.0;
 	for (s32 d = s32(16.f / unitsPerTexel); d <= s32(p.width() / 2); ++d)
-		strongest = std::max(strongest, correlation(d, 0));
+		strongest = std::max(strongest, correlation(inRow, d, 0));
 	std::printf("cobbles: strongest correlation along the rows %.2f\n", strongest);
 	EXPECT_LT(strongest, 0.2);
 }

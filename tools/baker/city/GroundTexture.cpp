@@ -117,8 +117,9 @@ void pavement(cairo_t* cr)
 
 //! Granite setts of about ten centimetres (eight texels) in rows, each row's joints falling at
 //! random, so nothing but the picture's own repetition (every 6.4 m) forms a pattern. Each stone is
-//! a little domed; the joints are sand, not much darker than the stones, so the far mip levels keep
-//! the near ones' brightness.
+//! a little domed; the joints are sand, not much darker than the stones, and the wear spreads over
+//! metres, so the far mip levels, which lose the setts, keep the near ones' brightness and much of
+//! their variation.
 void cobbles(cairo_surface_t* surface)
 {
 	const u32 rowHeight = 8;
@@ -152,11 +153,11 @@ void cobbles(cairo_surface_t* surface)
 		const f64 fx = (f64(wrapped) + 0.5 - s[k]) / f64(end - s[k]), fy = (f64(y % rowHeight) + 0.5) / rowHeight;
 		const f64 pick = hashUnit(row, k, 7);
 		SRgb c = pick < 0.18 ? SRgb{0.60, 0.55, 0.49} : (pick < 0.36 ? SRgb{0.50, 0.51, 0.53} : SRgb{0.57, 0.56, 0.54});
-		c = c * (0.86 + 0.22 * hashUnit(row, k, 8));
+		c = c * (0.90 + 0.14 * hashUnit(row, k, 8));
 		const u32 px = wrapped - s[k];
 		if (px == 0 || y % rowHeight == 0)
-			return SRgb{0.47, 0.44, 0.40};
-		const f64 dome = 1.06 - 0.5 * ((fx - 0.55) * (fx - 0.55) + (fy - 0.55) * (fy - 0.55));
+			return SRgb{0.52, 0.50, 0.47};
+		const f64 dome = 1.03 - 0.25 * ((fx - 0.55) * (fx - 0.55) + (fy - 0.55) * (fy - 0.55));
 		return c * dome;
 	};
 	eachPixel(surface, 0, 0, SquareSize, texel);
@@ -387,7 +388,7 @@ cairo_surface_t* citypaint::paintGroundPicture(ECityPicture picture)
 	cairo_destroy(cr);
 	if (picture == ECP_SQUARE)
 		cobbles(surface);
-	static const SWear wears[] = {{0.16, 200}, {0.10, 205}, {0.18, 207}, {0.12, 208}, {0.14, 201}, {0.12, 202},
+	static const SWear wears[] = {{0.16, 200}, {0.20, 205}, {0.18, 207}, {0.12, 208}, {0.14, 201}, {0.12, 202},
 		{0.10, 203}, {0.10, 204}, {0.08, 206}};
 	wear(surface, wears[picture - ECP_ASPHALT]);
 	return surface;
