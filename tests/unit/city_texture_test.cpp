@@ -300,7 +300,11 @@ TEST_F(CityTextureTest, RepeatingCellsJoinAcrossTheirWrap)
 	for (const SCell& cell : cells)
 	{
 		if (cell.Picture == cityPictureFile(ECP_ROOFS))
+		{
+			// Along the ridge, and strip on strip up the slope.
 			cases.push_back({"roof band", cell, false});
+			cases.push_back({"roof band", cell, true});
+		}
 		if (cell.Picture != cityPictureFile(ECP_FACADES) && cell.Picture != cityPictureFile(ECP_FACADES_LOWER))
 			continue;
 		// Bays stand side by side; plain walls and stone repeat storey on storey too.

@@ -19,8 +19,9 @@ const u32 RoofSlot = RoofBandHeight + 2 * RoofGutter;
 
 // Roofs: four bands that tile along U, each one strip of slope tall.
 
-//! Every band repeats across the texture's width: a row holds a whole number of
-//! tiles, and each tile's shade depends on its place in the row only.
+//! Every band repeats across the texture's width, and strip on strip up the slope: a row holds a
+//! whole number of tiles, each tile's shade depends on its place in the row only, and the rows start
+//! half a row down, the last one running on over the band's top.
 void roofBand(cairo_t* cr, u32 band)
 {
 	const f64 w = RoofSize, h = RoofBandHeight;
@@ -42,9 +43,10 @@ void roofBand(cairo_t* cr, u32 band)
 	const u32 perRow = band == 2 ? 24 : 32;
 	const f64 rowHeight = h / rows;
 	const f64 tileWidth = w / perRow;
-	for (u32 row = 0; row < rows; ++row)
+	for (s32 course = -1; course <= s32(rows); ++course)
 	{
-		const f64 y = row * rowHeight;
+		const u32 row = u32((course + s32(rows)) % s32(rows));
+		const f64 y = (course + 0.5) * rowHeight;
 		const f64 shift = (row % 2) * tileWidth / 2.0;
 		for (s32 i = -1; i <= s32(perRow); ++i)
 		{
