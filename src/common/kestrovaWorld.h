@@ -32,6 +32,9 @@ const irr::s32 StandFirst = 2, StandLast = 20;
 const irr::f32 StandSpeed = 20.f;
 const irr::s32 WalkFirst = 25, WalkLast = 45;
 const irr::f32 WalkSpeed = 25.f;
+//! How far the walker moves the figure, in world units a millisecond; the running loop's strides
+//! are baked to cover that distance.
+const irr::f32 WalkerSpeed = 0.3f;
 } // namespace figure
 
 namespace car

@@ -88,7 +88,7 @@ void CCityDemo::createScene()
 
 	if (WalkerNode)
 	{
-		WalkerAnimator = new CWalkerAnimator(Camera, 0.3f);
+		WalkerAnimator = new CWalkerAnimator(Camera, figure::WalkerSpeed);
 		attach(WalkerNode, WalkerAnimator);
 		if (CitySelector)
 			attach(WalkerNode, smgr->createCollisionResponseAnimator(CitySelector, WalkerNode,

@@ -12,6 +12,7 @@
 #include <irrlicht.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -22,7 +23,7 @@ namespace figure = kestrova::figure;
 
 namespace
 {
-const f32 Scale = 25.f;
+const f32 Scale = figure::Scale;
 
 class FigureTest : public NullSceneTest
 {
@@ -76,6 +77,127 @@ f32 lowest(const std::vector<vector3df>& points)
 	for (const vector3df& p : points)
 		y = std::min(y, p.Y);
 	return y;
+}
+
+f32 largestMove(const std::vector<vector3df>& from, const std::vector<vector3df>& to)
+{
+	f32 move = 0.f;
+	for (size_t v = 0; v < from.size() && v < to.size(); ++v)
+		move = std::max(move, f32(from[v].getDistanceFrom(to[v])));
+	return move;
+}
+
+//! How far the scene moves the figure while the running loop plays one frame, in world units.
+const f32 TravelPerFrame = figure::WalkerSpeed * 1000.f / figure::WalkSpeed;
+
+//! The running loop as the engine skins it between its keys too, with the figure carried forward
+//! as the scene carries it; the ground lies 10 units below the node's origin.
+struct SGait
+{
+	static const s32 SamplesPerFrame = 8;
+
+	//! Per foot, left first: how often it is set down in a loop, the mean speed of its lowest
+	//! point over the ground while it is down, as a share of the travel speed, and the share of
+	//! the loop it spends on the ground.
+	u32 Stances[2] = { 0, 0 };
+	f32 Slip[2] = { 0.f, 0.f };
+	f32 ContactShare[2] = { 0.f, 0.f };
+	//! Forward distances between successive footprints, left and right in turn, round the loop.
+	std::vector<f32> Steps;
+	//! The lowest point of either foot.
+	f32 Lowest = 0.f;
+};
+
+//! The vertices that the engine's joint weights give mostly to a bone: buffer and index.
+std::vector<std::pair<u16, u32>> boneVertices(scene::ISkinnedMesh* mesh, const char* bone)
+{
+	std::vector<std::pair<u16, u32>> vertices;
+	const s32 index = mesh->getJointNumber(bone);
+	if (index < 0)
+		return vertices;
+	const core::array<scene::ISkinnedMesh::SWeight>& weights = mesh->getAllJoints()[index]->Weights;
+	for (u32 w = 0; w < weights.size(); ++w)
+		if (weights[w].strength > 0.5f)
+			vertices.push_back({ weights[w].buffer_id, weights[w].vertex_id });
+	return vertices;
+}
+
+SGait measureGait(scene::ISkinnedMesh* mesh)
+{
+	SGait gait;
+	const s32 loop = (figure::WalkLast - figure::WalkFirst) * SGait::SamplesPerFrame;
+	const f32 step = TravelPerFrame / SGait::SamplesPerFrame;
+	const f32 ground = -10.f, touching = 1.f;
+	const std::vector<std::pair<u16, u32>> feet[2] = { boneVertices(mesh, "Foot_L"), boneVertices(mesh, "Foot_R") };
+	// Per foot and sample, taken once more at the loop's end: each vertex in the world, the lowest one,
+	// and whether that one is on the ground.
+	std::vector<std::vector<vector3df>> world[2];
+	std::vector<size_t> lowest[2];
+	std::vector<bool> down[2];
+	gait.Lowest = ground + 100.f;
+	for (s32 i = 0; i <= loop; ++i)
+	{
+		mesh->animateMesh(figure::WalkFirst + f32(i) / SGait::SamplesPerFrame, 1.f);
+		mesh->skinMesh();
+		for (u32 side = 0; side < 2; ++side)
+		{
+			std::vector<vector3df> points;
+			size_t low = 0;
+			for (const auto& v : feet[side])
+			{
+				// The figure faces -Z, and the scene carries it that way.
+				points.push_back(mesh->getMeshBuffer(v.first)->getPosition(v.second) * Scale - vector3df(0.f, 0.f, step * i));
+				if (points.back().Y < points[low].Y)
+					low = points.size() - 1;
+			}
+			gait.Lowest = std::min(gait.Lowest, points[low].Y);
+			down[side].push_back(points[low].Y < ground + touching);
+			lowest[side].push_back(low);
+			world[side].push_back(points);
+		}
+	}
+
+	std::vector<std::pair<s32, f32>> prints;
+	for (u32 side = 0; side < 2; ++side)
+	{
+		f32 slip = 0.f;
+		u32 pairs = 0, samplesDown = 0;
+		for (s32 i = 0; i < loop; ++i)
+		{
+			samplesDown += down[side][i];
+			if (!down[side][i] || !down[side][i + 1])
+				continue;
+			vector3df moved = world[side][i + 1][lowest[side][i]] - world[side][i][lowest[side][i]];
+			moved.Y = 0.f;
+			slip += moved.getLength() / step;
+			++pairs;
+		}
+		gait.Slip[side] = pairs ? slip / pairs : 1.f;
+		gait.ContactShare[side] = f32(samplesDown) / loop;
+		// Each stance, followed round the loop's join, leaves a print where the foot is half way through it.
+		for (s32 i = 0; i < loop; ++i)
+		{
+			if (!down[side][i] || down[side][(i + loop - 1) % loop])
+				continue;
+			s32 end = i;
+			while (down[side][(end + 1) % loop] && end + 1 < i + loop)
+				++end;
+			const s32 middle = (i + end) / 2;
+			const std::vector<vector3df>& foot = world[side][middle % loop];
+			f32 z = 0.f;
+			for (const vector3df& p : foot)
+				z += p.Z;
+			prints.push_back({ middle, z / foot.size() - step * loop * (middle / loop) });
+			++gait.Stances[side];
+		}
+	}
+	std::sort(prints.begin(), prints.end());
+	for (size_t p = 0; p < prints.size(); ++p)
+	{
+		const f32 next = p + 1 < prints.size() ? prints[p + 1].second : prints.front().second - step * loop;
+		gait.Steps.push_back(prints[p].second - next);
+	}
+	return gait;
 }
 
 //! A root bone and a child one unit above it, and a triangle that only the child pulls.
@@ -246,53 +368,79 @@ TEST_F(FigureTest, LoopsJoinWithoutAJump)
 		const std::vector<vector3df> first = pose(mesh, loop[0]);
 		const std::vector<vector3df> last = pose(mesh, loop[1]);
 		ASSERT_EQ(first.size(), last.size());
-		f32 gap = 0.f;
-		for (size_t v = 0; v < first.size(); ++v)
-			gap = std::max(gap, f32(first[v].getDistanceFrom(last[v])));
-		EXPECT_LT(gap, 0.01f) << "frames " << loop[0] << " and " << loop[1];
+		EXPECT_LT(largestMove(first, last), 0.01f) << "frames " << loop[0] << " and " << loop[1];
 		// A neighbouring frame does differ, so the comparison can see a jump.
 		EXPECT_GT(pose(mesh, loop[0] + 1).front().getDistanceFrom(first.front()), 0.f);
 	}
 }
 
-TEST_F(FigureTest, WalkingStridesForwardWithCounterSwingingArms)
+TEST_F(FigureTest, RunningStridesFillTheDistanceTravelled)
 {
 	scene::ISkinnedMesh* mesh = loadFigure();
 	ASSERT_NE(mesh, nullptr);
-	const s32 half = (figure::WalkFirst + figure::WalkLast) / 2;
-	f32 nearest = 0.f, furthest = 0.f;
-	for (s32 frame = figure::WalkFirst; frame < figure::WalkLast; ++frame)
+	const SGait gait = measureGait(mesh);
+	// Two gait cycles a loop: each foot is set down twice and stays put while it is down.
+	for (u32 side = 0; side < 2; ++side)
 	{
-		SCOPED_TRACE(frame);
-		const vector3df left = joint(mesh, "Foot_L", frame), right = joint(mesh, "Foot_R", frame);
-		nearest = std::min(nearest, left.Z);
-		furthest = std::max(furthest, left.Z);
-		// The foot on the ground slides back under the walker, who faces -Z.
-		const vector3df& planted = left.Y < right.Y ? left : right;
-		const char* name = left.Y < right.Y ? "Foot_L" : "Foot_R";
-		EXPECT_GE(joint(mesh, name, frame + 1).Z, planted.Z - 0.01f);
-		// Always a foot on the ground, never one below it.
-		EXPECT_NEAR(lowest(pose(mesh, frame)), -10.f, 0.3f);
+		SCOPED_TRACE(side == 0 ? "left foot" : "right foot");
+		EXPECT_EQ(gait.Stances[side], 2u);
+		EXPECT_LT(gait.Slip[side], 0.1f);
+		EXPECT_GT(gait.ContactShare[side], 0.15f);
 	}
-	EXPECT_GT(furthest - nearest, 15.f) << "a proper stride, in world units";
+	EXPECT_LT(gait.ContactShare[0] + gait.ContactShare[1], 0.9f) << "a run has its moments in the air";
+	EXPECT_GT(gait.Lowest, -10.5f) << "hardly into the street, between the keys either";
+	// Four even steps cover the loop's distance.
+	ASSERT_EQ(gait.Steps.size(), 4u);
+	for (f32 step : gait.Steps)
+		EXPECT_NEAR(step, TravelPerFrame * (figure::WalkLast - figure::WalkFirst) / 4.f, 3.f);
+}
 
-	// Half a cycle apart each leg is where the other was; each arm swings against its leg.
-	for (s32 frame : { figure::WalkFirst, half })
-	{
-		SCOPED_TRACE(frame);
-		const f32 leftFoot = joint(mesh, "Foot_L", frame).Z, rightFoot = joint(mesh, "Foot_R", frame).Z;
-		const f32 leftHand = joint(mesh, "Hand_L", frame).Z, rightHand = joint(mesh, "Hand_R", frame).Z;
-		EXPECT_LT((leftFoot - rightFoot) * (frame == half ? -1.f : 1.f), -10.f) << "left foot ahead first";
-		EXPECT_LT((leftHand - rightHand) * (leftFoot - rightFoot), 0.f) << "hand goes back as its foot goes forward";
-	}
-	// The hips bob while walking.
+TEST_F(FigureTest, RunningArmsAndTrunkGoWithTheLegs)
+{
+	scene::ISkinnedMesh* mesh = loadFigure();
+	ASSERT_NE(mesh, nullptr);
+	const auto lean = [&](s32 frame) { return joint(mesh, "Hips", frame).Z - joint(mesh, "Head", frame).Z; };
+	const auto elbowReach = [&](s32 frame) {
+		return joint(mesh, "Hand_L", frame).getDistanceFrom(joint(mesh, "UpperArm_L", frame));
+	};
 	f32 low = 1000.f, high = -1000.f;
 	for (s32 frame = figure::WalkFirst; frame < figure::WalkLast; ++frame)
 	{
+		SCOPED_TRACE(frame);
+		const f32 feet = joint(mesh, "Foot_L", frame).Z - joint(mesh, "Foot_R", frame).Z;
+		const f32 hands = joint(mesh, "Hand_L", frame).Z - joint(mesh, "Hand_R", frame).Z;
+		if (std::fabs(feet) > 10.f)
+		{
+			EXPECT_LT(hands * feet, 0.f) << "each hand goes back as its foot goes forward";
+		}
+		EXPECT_GT(lean(frame), lean(figure::StandFirst) + 2.f) << "the trunk leans into the run";
+		EXPECT_LT(elbowReach(frame), 0.95f * elbowReach(figure::StandFirst)) << "the elbows stay bent";
 		low = std::min(low, joint(mesh, "Hips", frame).Y);
 		high = std::max(high, joint(mesh, "Hips", frame).Y);
 	}
-	EXPECT_GT(high - low, 0.5f);
+	EXPECT_GT(high - low, 0.5f) << "the hips bob";
+}
+
+TEST_F(FigureTest, RunStartsFromItsPoseNearestToStanding)
+{
+	// The node switches loops without blending: the figure jumps from any standing frame straight
+	// into the running loop's first.
+	scene::ISkinnedMesh* mesh = loadFigure();
+	ASSERT_NE(mesh, nullptr);
+	std::vector<std::vector<vector3df>> standing;
+	for (s32 frame = figure::StandFirst; frame <= figure::StandLast; ++frame)
+		standing.push_back(pose(mesh, frame));
+	const auto jump = [&](s32 frame) {
+		const std::vector<vector3df> running = pose(mesh, frame);
+		f32 worst = 0.f;
+		for (const std::vector<vector3df>& stand : standing)
+			worst = std::max(worst, largestMove(stand, running));
+		return worst;
+	};
+	const f32 first = jump(figure::WalkFirst);
+	EXPECT_LT(first, 13.f) << "world units";
+	for (s32 frame = figure::WalkFirst + 1; frame < figure::WalkLast; ++frame)
+		EXPECT_LE(first, jump(frame)) << "frame " << frame;
 }
 
 TEST_F(FigureTest, FacesMinusZSoTheOrbitCameraSeesItsBack)

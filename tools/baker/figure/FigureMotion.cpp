@@ -57,55 +57,138 @@ core::vector3df footOnGround(f32 z, f32 pitch)
 	return { 0.f, -y, z + pivot.Z - rolledZ };
 }
 
-//! One leg over the walk cycle, phase 0 at its heel strike: on the ground for 60 percent
-//! of the cycle while the ground slides back under the walker, then swung forward.
-void walkingLeg(f32 phase, core::vector3df& ankle, f32& pitch)
+//! The running loop: two gait cycles, each foot down once per cycle. Phase 0 is the left foot's
+//! midstance, under the hip: the cycle's most upright pose, which the loop starts with because the
+//! figure jumps into it straight from the standing loop.
+const f32 RunCycles = 2.f;
+//! Where the flat foot's ankle sets down and where it leaves the ground, ahead of the hip (-) and
+//! behind it (+), in metres; between the two it moves back with the ground.
+const f32 TouchDownZ = -0.30f, ToeOffZ = 0.45f;
+const f32 StrikePitch = 6.f, ToeOffPitch = -35.f;
+//! Between two keys the engine turns each leg bone evenly, which swings the planted foot on an arc
+//! around the hip that sags up to 1.4 cm below the ground; the keys hold it half that above.
+const f32 StanceLift = 0.007f;
+
+//! How far the ground passes under the runner in one gait cycle: the scene's walking speed over
+//! the frames of one cycle, in metres.
+f32 groundPerCycle()
 {
-	const f32 stance = 0.6f, front = -0.28f, back = 0.32f;
-	const f32 strikePitch = 18.f, toeOffPitch = -30.f;
-	if (phase < stance)
-	{
-		const f32 s = phase / stance;
-		pitch = strikePitch * (1.f - smoothStep(0.f, 0.16f, s)) + toeOffPitch * smoothStep(0.55f, 1.f, s);
-		ankle = footOnGround(front + (back - front) * s, pitch);
-		return;
-	}
-	const f32 t = (phase - stance) / (1.f - stance);
-	const core::vector3df toeOff = footOnGround(back, toeOffPitch);
-	const core::vector3df strike = footOnGround(front, strikePitch);
-	ankle = toeOff + (strike - toeOff) * smoothStep(0.f, 1.f, t);
-	ankle.Y += 0.075f * std::pow(std::sin(core::PI * t), 0.7f);
-	pitch = toeOffPitch + (strikePitch - toeOffPitch) * smoothStep(0.f, 0.8f, t);
+	const f32 framesPerCycle = f32(figure::WalkLast - figure::WalkFirst) / RunCycles;
+	return figure::WalkerSpeed * 1000.f / figure::WalkSpeed * framesPerCycle / (figure::Scale * FigureUnitsPerMetre);
 }
 
-SPose walking(f32 phase)
+//! The foot in stance at a phase (0 when its ankle is under the hip): the ground's point under the
+//! foot stays where it is, while the foot lands almost flat and rolls onto its toes.
+void stanceFoot(f32 phase, core::vector3df& ankle, f32& pitch)
+{
+	const f32 z = phase * groundPerCycle();
+	pitch = StrikePitch * (1.f - smoothStep(TouchDownZ, TouchDownZ + 0.15f, z))
+		+ ToeOffPitch * smoothStep(0.05f, ToeOffZ, z);
+	ankle = footOnGround(z, pitch);
+	ankle.Y += StanceLift;
+}
+
+//! A smooth path through marks given by phase, passing each at the pace its neighbours set
+//! (a Catmull-Rom curve over uneven steps); the first and last pace are given.
+struct SSwingMark
+{
+	f32 Phase, Z, Y, Pitch;
+};
+
+SSwingMark swingAt(const std::vector<SSwingMark>& marks, const SSwingMark& firstPace, const SSwingMark& lastPace, f32 phase)
+{
+	size_t i = 1;
+	while (i + 1 < marks.size() && marks[i].Phase < phase)
+		++i;
+	const SSwingMark& a = marks[i - 1];
+	const SSwingMark& b = marks[i];
+	const auto pace = [&](size_t k) {
+		if (k == 0)
+			return firstPace;
+		if (k + 1 == marks.size())
+			return lastPace;
+		const SSwingMark& p = marks[k - 1];
+		const SSwingMark& n = marks[k + 1];
+		const f32 span = n.Phase - p.Phase;
+		return SSwingMark{ 1.f, (n.Z - p.Z) / span, (n.Y - p.Y) / span, (n.Pitch - p.Pitch) / span };
+	};
+	const SSwingMark pa = pace(i - 1), pb = pace(i);
+	const f32 span = b.Phase - a.Phase;
+	const f32 t = (phase - a.Phase) / span;
+	const f32 h00 = (1.f + 2.f * t) * (1.f - t) * (1.f - t), h10 = t * (1.f - t) * (1.f - t);
+	const f32 h01 = t * t * (3.f - 2.f * t), h11 = t * t * (t - 1.f);
+	const auto mix = [&](f32 SSwingMark::*channel) {
+		return h00 * a.*channel + h10 * span * pa.*channel + h01 * b.*channel + h11 * span * pb.*channel;
+	};
+	return { phase, mix(&SSwingMark::Z), mix(&SSwingMark::Y), mix(&SSwingMark::Pitch) };
+}
+
+//! One leg over the run cycle, phase 0 at its midstance: on the ground from touch-down to toe-off,
+//! then kicked up behind, tucked under the hip, and reached forward to land again.
+void runningLeg(f32 phase, core::vector3df& ankle, f32& pitch)
+{
+	const f32 stride = groundPerCycle();
+	const f32 down = TouchDownZ / stride, off = ToeOffZ / stride;
+	// Stance runs from `down` (below 0) to `off`; the swing from `off` to `down` + 1.
+	if (phase >= down + 1.f)
+		phase -= 1.f;
+	if (phase <= off)
+	{
+		stanceFoot(phase, ankle, pitch);
+		return;
+	}
+	// Leaving and meeting the ground, the foot moves as it does in stance.
+	const f32 step = 0.001f;
+	core::vector3df from, fromBefore, to, toAfter;
+	f32 fromPitch, fromPitchBefore, toPitch, toPitchAfter;
+	stanceFoot(off, from, fromPitch);
+	stanceFoot(off - step, fromBefore, fromPitchBefore);
+	stanceFoot(down, to, toPitch);
+	stanceFoot(down + step, toAfter, toPitchAfter);
+	const std::vector<SSwingMark> marks = {
+		{ off, from.Z, from.Y, fromPitch },
+		{ off + 0.12f, 0.45f, 0.40f, -50.f },
+		{ 0.48f, 0.08f, 0.35f, -25.f },
+		{ 0.70f, -0.33f, 0.30f, 0.f },
+		{ 0.82f, -0.40f, 0.17f, 10.f },
+		{ down + 1.f, to.Z, to.Y, toPitch } };
+	const SSwingMark leave = { 1.f, (from.Z - fromBefore.Z) / step, (from.Y - fromBefore.Y) / step,
+		(fromPitch - fromPitchBefore) / step };
+	const SSwingMark land = { 1.f, (toAfter.Z - to.Z) / step, (toAfter.Y - to.Y) / step, (toPitchAfter - toPitch) / step };
+	const SSwingMark at = swingAt(marks, leave, land, phase);
+	ankle.set(0.f, at.Y, at.Z);
+	pitch = at.Pitch;
+}
+
+SPose running(f32 phase)
 {
 	SPose pose;
-	// The pelvis rises over the standing leg, sways towards it and turns with the swinging one.
-	pose.Pelvis.set(0.012f * wave(phase), 0.915f + 0.012f * std::cos(4.f * core::PI * (phase - 0.3f)), 0.f);
-	const f32 yaw = 5.f * std::cos(2.f * core::PI * phase);
-	const f32 roll = 3.f * wave(phase);
-	pose.Turns[EFB_HIPS].set(2.f, yaw, roll);
-	// Shoulders turn against the hips; the head keeps looking ahead.
-	pose.Turns[EFB_SPINE].set(-4.f, -0.6f * yaw, -0.6f * roll);
-	pose.Turns[EFB_CHEST].set(-1.f, -0.4f * yaw - 3.f * std::cos(2.f * core::PI * phase), -0.4f * roll);
-	pose.Turns[EFB_NECK].set(1.5f, 1.5f * std::cos(2.f * core::PI * phase), 0.f);
-	pose.Turns[EFB_HEAD].set(2.f, 1.5f * std::cos(2.f * core::PI * phase), 0.f);
+	const f32 turnPhase = 2.f * core::PI * phase;
+	// The pelvis sinks as each leg takes the landing and rises into the flight; it sways a little
+	// over the standing foot, drops on the side of the swinging leg and turns with it.
+	pose.Pelvis.set(0.008f * std::cos(turnPhase), 0.872f - 0.018f * std::cos(2.f * turnPhase), 0.f);
+	const f32 yaw = 7.f * std::cos(turnPhase + 0.6f);
+	const f32 roll = 4.f * std::cos(turnPhase);
+	// The trunk leans into the run; the shoulders turn against the hips; the head keeps looking ahead.
+	pose.Turns[EFB_HIPS].set(-5.f, yaw, roll);
+	pose.Turns[EFB_SPINE].set(-4.f, -0.7f * yaw, -0.6f * roll);
+	pose.Turns[EFB_CHEST].set(-2.f, -0.6f * yaw, -0.3f * roll);
+	pose.Turns[EFB_NECK].set(5.f, 0.2f * yaw, 0.f);
+	pose.Turns[EFB_HEAD].set(5.f, 0.2f * yaw, 0.f);
 
 	for (u32 side = 0; side < 2; ++side)
 	{
 		const f32 legPhase = std::fmod(phase + 0.5f * side, 1.f);
-		walkingLeg(legPhase, pose.Ankles[side], pose.FootPitch[side]);
-		pose.Ankles[side].X = 0.085f * FigureSides[side];
+		runningLeg(legPhase, pose.Ankles[side], pose.FootPitch[side]);
+		pose.Ankles[side].X = 0.065f * FigureSides[side];
 		pose.FootYaw[side] = -4.f * FigureSides[side];
 
-		// Each arm swings against the leg of its side, a little late: back while that leg
-		// steps forward, bending at the elbow as it comes forward itself.
-		const f32 swing = -std::cos(2.f * core::PI * (legPhase - 0.05f));
-		const f32 forward = 0.5f + 0.5f * swing;
-		pose.Turns[sideBone(EFB_UPPER_ARM_L, side)].set(3.f + 20.f * swing, 0.f, 0.f);
-		pose.Turns[sideBone(EFB_FOREARM_L, side)].set(14.f + 14.f * forward, 0.f, 0.f);
-		pose.Turns[sideBone(EFB_HAND_L, side)].set(4.f + 6.f * forward, 0.f, 0.f);
+		// Each arm swings against the leg of its side, forward while that leg pushes off behind;
+		// the elbow stays bent, most in front.
+		const f32 swing = std::sin(2.f * core::PI * legPhase);
+		pose.Turns[sideBone(EFB_UPPER_ARM_L, side)].set(-6.f + 34.f * swing, 9.f * (1.f + swing) * FigureSides[side], -4.f * FigureSides[side]);
+		pose.Turns[sideBone(EFB_FOREARM_L, side)].set(64.f + 20.f * swing, 0.f, 0.f);
+		pose.Turns[sideBone(EFB_HAND_L, side)].set(8.f, 0.f, 0.f);
 	}
 	return pose;
 }
@@ -195,7 +278,7 @@ std::vector<std::vector<core::matrix4>> animateFigure(const std::vector<SXBone>&
 		// Outside the two loops the figure holds the loops' first poses.
 		SPose pose;
 		if (frame >= figure::WalkFirst)
-			pose = walking(std::fmod(f32(frame - figure::WalkFirst) / f32(figure::WalkLast - figure::WalkFirst), 1.f));
+			pose = running(std::fmod(RunCycles * f32(frame - figure::WalkFirst) / f32(figure::WalkLast - figure::WalkFirst), 1.f));
 		else
 			pose = standing(std::fmod(f32(std::max(frame - figure::StandFirst, 0))
 				/ f32(figure::StandLast - figure::StandFirst), 1.f));
