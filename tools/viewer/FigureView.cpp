@@ -52,10 +52,12 @@ int viewFigure(CViewer& viewer, int, char**)
 		{ "stand14_side", 14, 0, 5, 62, 25, false }, { "stand02_front", 2, 90, 5, 62, 25, false },
 		{ "stand08_front", 8, 90, 5, 62, 25, false }, { "stand14_front", 14, 90, 5, 62, 25, false },
 		{ "stand02_back", 2, 270, 5, 62, 25, false }, { "face", 2, 90, 0, 14, 55, false },
-		{ "walk25_side", 25, 0, 5, 62, 25, false }, { "walk30_side", 30, 0, 5, 62, 25, false },
-		{ "walk35_side", 35, 0, 5, 62, 25, false }, { "walk40_side", 40, 0, 5, 62, 25, false },
-		{ "walk25_front", 25, 90, 5, 62, 25, false }, { "walk30_front", 30, 90, 5, 62, 25, false },
-		{ "walk35_back", 35, 270, 5, 62, 25, false }, { "walk40_back", 40, 270, 5, 62, 25, false },
+		// One step of the run, a quarter of its loop: midstance, push-off, flight, reach, landing.
+		{ "run25_side", 25, 0, 5, 62, 25, false }, { "run26_side", 26, 0, 5, 62, 25, false },
+		{ "run27_side", 27, 0, 5, 62, 25, false }, { "run28_side", 28, 0, 5, 62, 25, false },
+		{ "run29_side", 29, 0, 5, 62, 25, false }, { "run25_front", 25, 90, 5, 62, 25, false },
+		{ "run27_front", 27, 90, 5, 62, 25, false }, { "run26_back", 26, 270, 5, 62, 25, false },
+		{ "run28_back", 28, 270, 5, 62, 25, false },
 		{ "orbit_start", 2, 270, 40, 200, 50, true }, { "orbit_near", 30, 30, 20, 80, 50, true },
 		{ "orbit_yaw160", 36, 160, 10, 120, 50, true }, { "three_quarter", 28, 60, 15, 40, 35, false },
 		{ "upper_front", 2, 100, 10, 30, 45, false }, { "upper_back", 32, 250, 15, 30, 45, false },
@@ -74,7 +76,7 @@ int viewFigure(CViewer& viewer, int, char**)
 		viewer.shoot(shot.Name, video::SColor(255, 120, 150, 185));
 	}
 
-	for (s32 frame : { figure::StandFirst, 11, figure::WalkFirst, 30, 35, 40 })
+	for (s32 frame : { figure::StandFirst, 11, figure::WalkFirst, 26, 27, 28, 29 })
 	{
 		mesh->getMesh(frame);
 		const core::aabbox3df box = mesh->getBoundingBox();
