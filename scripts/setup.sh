@@ -7,10 +7,14 @@ KESTROVA_BUILD="$KESTROVA_ROOT/build"
 KESTROVA_PACKAGES=(
   build-essential cmake pkg-config
   libirrlicht-dev libgl1-mesa-dri
-  libcairo2-dev libzip-dev libfreetype-dev fonts-urw-base35
+  libcairo2-dev libzip-dev libfreetype-dev fonts-texgyre
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
 )
+
+# What scripts/package needs beyond the package's own build dependencies (debian/control), and what the
+# package test checks the result with.
+KESTROVA_PACKAGE_TOOLS=(dpkg-dev debhelper fakeroot git lintian appstream desktop-file-utils)
 
 kestrova_install_packages() {
   local missing=()

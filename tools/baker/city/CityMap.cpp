@@ -65,14 +65,15 @@ const SRgb Halo{1.0, 1.0, 1.0};
 
 //! A FreeType face for cairo; cairo may keep the face past this object, so the FreeType
 //! face goes with cairo's last reference, and the library lives as long as the baker.
-cairo_font_face_t* createFace(const std::string& fileName)
+cairo_font_face_t* createFace(EFontFace which)
 {
 	static FT_Library library = nullptr;
 	if (!library && FT_Init_FreeType(&library))
 		throw std::runtime_error("FreeType could not be started");
 	FT_Face face = nullptr;
-	if (FT_New_Face(library, urwFontPath(fileName).c_str(), 0, &face))
-		throw std::runtime_error("FreeType could not read " + fileName);
+	const std::string path = fontPath(which);
+	if (FT_New_Face(library, path.c_str(), 0, &face))
+		throw std::runtime_error("FreeType could not read " + path);
 	cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
 	static cairo_user_data_key_t key;
 	cairo_font_face_set_user_data(font, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
@@ -83,7 +84,7 @@ class CMapPainter
 {
 public:
 	CMapPainter(cairo_t* cr) : Cr(cr), City(cityLayout()), View(mapView()),
-		Sans(createFace("NimbusSans-Bold.otf")), Italic(createFace("NimbusSans-BoldItalic.otf"))
+		Sans(createFace(EFontFace::SansBold)), Italic(createFace(EFontFace::SansBoldItalic))
 	{
 	}
 

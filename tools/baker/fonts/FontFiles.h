@@ -2,6 +2,16 @@
 
 #include <string>
 
-//! Full path of a face from Debian's fonts-urw-base35 (for instance "P052-Roman.otf");
-//! throws when the package is not installed.
-std::string urwFontPath(const std::string& fileName);
+//! The faces the baker draws text with. All come from Debian's fonts-texgyre, under the GUST Font License,
+//! which lets us ship the glyphs we render from them: TeX Gyre Pagella is Palatino's metric twin, TeX Gyre
+//! Heros Helvetica's.
+enum class EFontFace
+{
+	Serif,
+	SerifItalic,
+	SansBold,
+	SansBoldItalic
+};
+
+//! Full path of the face's font file; throws when fonts-texgyre is not installed.
+std::string fontPath(EFontFace face);

@@ -115,7 +115,7 @@ double trackedWidth(cairo_t* cr, const char* utf8, double tracking)
 
 void paintTitle(cairo_t* cr)
 {
-	const CCairoFont face(urwFontPath("P052-Roman.otf"));
+	const CCairoFont face(fontPath(EFontFace::Serif));
 	cairo_set_font_face(cr, face.getFace());
 	cairo_set_font_size(cr, 34);
 	const char* title = "Devozir Kestrova";
@@ -139,7 +139,7 @@ void paintTitle(cairo_t* cr)
 
 void paintLabels(cairo_t* cr)
 {
-	const CCairoFont face(urwFontPath("P052-Italic.otf"));
+	const CCairoFont face(fontPath(EFontFace::SerifItalic));
 	cairo_set_font_face(cr, face.getFace());
 	cairo_set_font_size(cr, 17);
 	setColour(cr, Accent);

@@ -1,4 +1,6 @@
 #include "TramLayout.h"
+#include "fonts/FontFiles.h"
+#include "menu/CCairoFont.h"
 
 #include <cmath>
 
@@ -144,7 +146,8 @@ void paintFront(cairo_t* cr)
 	// Destination display: amber letters on black. The picture runs Z up, text runs down.
 	fillBand(cr, -6.8, 6.8, 22.1, 24.3, SColorf(0.03f, 0.03f, 0.03f));
 	cairo_save(cr);
-	cairo_select_font_face(cr, "Nimbus Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+	const CCairoFont face(fontPath(EFontFace::SansBold));
+	cairo_set_font_face(cr, face.getFace());
 	cairo_set_font_size(cr, 1.55);
 	cairo_text_extents_t extents;
 	const char* destination = "7  Altstadt";
