@@ -1,24 +1,37 @@
-# cmake --install into a fresh prefix: the launcher starts the program beside its archive from any working
-# directory, the program goes through the menu into the demo and ends with exit code 0 on ESC, and the
-# desktop entry names the launcher and the icon that were installed.
+# cmake --install into a fresh prefix: the program, its archive and the launcher land in the folders that
+# GNUInstallDirs names (the archive with the data, under share), the launcher starts the program beside its
+# archive from any working directory, the program goes through the menu into the demo and ends with exit
+# code 0 on ESC, and the desktop entry names the launcher and an icon of the hicolor theme.
 source "$(dirname "$0")/lib.sh"
 
 prefix="$E2E_SHOTS/prefix"
 cmake --install "$KESTROVA_BIN/.." --prefix "$prefix" >"$E2E_SHOTS/install.log" || e2e_fail "cmake --install failed"
 launcher="$prefix/bin/kestrova"
 entry="$prefix/share/applications/kestrova.desktop"
-[ -x "$launcher" ] || e2e_fail "no launcher in $prefix/bin"
-[ -f "$entry" ] || e2e_fail "no desktop entry"
+for file in "$launcher" "$prefix/libexec/kestrova/kestrova" "$prefix/share/kestrova/Kestrova.zip" "$entry" \
+	"$prefix/share/metainfo/org.devozir.kestrova.metainfo.xml" "$prefix/share/man/man6/kestrova.6"; do
+	[ -f "$file" ] || e2e_fail "cmake --install left out $file"
+done
+[ -x "$launcher" ] || e2e_fail "the launcher cannot be run"
 
 field() { sed -n "s/^$1=//p" "$entry"; }
 [ "$(field Exec)" = "$launcher" ] || e2e_fail "the desktop entry starts '$(field Exec)', not $launcher"
-icon=$(field Icon)
-[ "$(identify -format '%m %wx%h' "$icon")" = "PNG 256x256" ] || e2e_fail "the icon $icon is no 256 x 256 PNG"
+[ "$(field Icon)" = kestrova ] || e2e_fail "the desktop entry's icon is '$(field Icon)', not the theme name kestrova"
+sizes=0
+for icon in "$prefix"/share/icons/hicolor/*/apps/kestrova.png; do
+	size=$(basename "$(dirname "$(dirname "$icon")")")
+	[ "$(identify -format '%m %wx%h' "$icon")" = "PNG $size" ] || e2e_fail "the icon $icon is no PNG of $size"
+	sizes=$((sizes + 1))
+done
+[ "$sizes" -ge 4 ] || e2e_fail "the icon is installed at $sizes sizes, not several"
 if command -v desktop-file-validate >/dev/null; then
 	desktop-file-validate "$entry" || e2e_fail "desktop-file-validate finds fault with the entry"
 fi
-program=$(find "$prefix" -type f -name kestrova ! -path "$prefix/bin/*")
-[ -f "$(dirname "$program")/Kestrova.zip" ] || e2e_fail "the archive is not beside the installed program"
+if command -v appstreamcli >/dev/null; then
+	appstreamcli validate --no-net "$prefix/share/metainfo/org.devozir.kestrova.metainfo.xml" >"$E2E_SHOTS/appstream.log" ||
+		e2e_fail "appstreamcli finds fault with the metainfo: $(cat "$E2E_SHOTS/appstream.log")"
+fi
+program="$prefix/libexec/kestrova/kestrova"
 ! ldd "$program" | grep -q "not found" || e2e_fail "the installed program misses libraries: $(ldd "$program" | grep 'not found')"
 
 # The launcher is started through a link from a folder without the archive, as a menu or a shell would.

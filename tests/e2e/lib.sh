@@ -1,5 +1,6 @@
 # Helpers for the end-to-end tests, sourced by each tests/e2e/*_test.sh.
-# They start the real program from $KESTROVA_BIN in the X server named by DISPLAY, drive it with real
+# They start the real program from $KESTROVA_BIN (or $KESTROVA_PROGRAM, when set, with $KESTROVA_BIN as
+# its working directory) in the X server named by DISPLAY, drive it with real
 # input through xdotool, and keep screenshots and the program's output in $KESTROVA_SHOTS/<test name>/.
 # Under an X server without a window manager an engine window draws nothing until it has the input focus:
 # give it with e2e_focus before expecting frames. Mouse clicks reach it either way.
@@ -48,7 +49,8 @@ e2e_cleanup()
 }
 trap e2e_cleanup EXIT
 
-# Starts the program in the background from its own folder, where it finds Kestrova.zip.
+# Starts the program in the background from its own folder, where it finds Kestrova.zip, or the program
+# KESTROVA_PROGRAM names from the folder KESTROVA_BIN.
 # Now and then the X server refuses a new connection; the program then ends at once, and is started again.
 e2e_launch()
 {
@@ -59,7 +61,7 @@ e2e_launch()
 		from=$(wc -l <"$E2E_LOG")
 		cd "$KESTROVA_BIN"
 		# Line by line, so the engine's messages are there while the program runs.
-		stdbuf -oL ./kestrova >>"$E2E_LOG" 2>&1 &
+		stdbuf -oL "${KESTROVA_PROGRAM:-./kestrova}" >>"$E2E_LOG" 2>&1 &
 		E2E_PID=$!
 		cd - >/dev/null
 		# Once the engine names its visual or renderer, the display was opened.

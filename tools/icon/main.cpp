@@ -1,15 +1,17 @@
-// Paints the desktop icon, kestrova_icon OUTPUT.png: the start menu's skyline under a dusk sky, with a
-// tram crossing in front, in a rounded square.
+// Paints the desktop icon, kestrova_icon SIZE OUTPUT.png: the start menu's skyline under a dusk sky, with
+// a tram crossing in front, in a rounded square of SIZE x SIZE pixels.
 #include "menu/MenuSkyline.h"
 
 #include <cairo.h>
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <initializer_list>
 
 namespace
 {
+//! The icon is drawn on a canvas of this many units a side and scaled to the size asked for.
 const int Size = 256;
 
 void roundedSquare(cairo_t* cr, double inset, double radius)
@@ -71,13 +73,16 @@ void paintTram(cairo_t* cr, double left, double top)
 
 int main(int argc, char** argv)
 {
-	if (argc != 2)
+	const int pixels = argc == 3 ? std::atoi(argv[1]) : 0;
+	if (pixels < 16 || pixels > 1024)
 	{
-		std::fprintf(stderr, "usage: %s OUTPUT.png\n", argv[0]);
+		std::fprintf(stderr, "usage: %s SIZE OUTPUT.png (SIZE from 16 to 1024)\n", argv[0]);
 		return 2;
 	}
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, Size, Size);
+	const char* output = argv[2];
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pixels, pixels);
 	cairo_t* cr = cairo_create(surface);
+	cairo_scale(cr, double(pixels) / Size, double(pixels) / Size);
 
 	roundedSquare(cr, 8, 40);
 	cairo_clip(cr);
@@ -102,9 +107,9 @@ int main(int argc, char** argv)
 	cairo_stroke(cr);
 
 	cairo_destroy(cr);
-	const bool written = cairo_surface_write_to_png(surface, argv[1]) == CAIRO_STATUS_SUCCESS;
+	const bool written = cairo_surface_write_to_png(surface, output) == CAIRO_STATUS_SUCCESS;
 	cairo_surface_destroy(surface);
 	if (!written)
-		std::fprintf(stderr, "could not write %s\n", argv[1]);
+		std::fprintf(stderr, "could not write %s\n", output);
 	return written ? 0 : 1;
 }
