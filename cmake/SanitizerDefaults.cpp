@@ -12,9 +12,3 @@ extern "C" const char* __ubsan_default_options()
 {
 	return "print_stacktrace=1";
 }
-
-// fontconfig keeps its caches until the process ends; the baker's text drawing loads them.
-extern "C" const char* __lsan_default_suppressions()
-{
-	return "leak:libfontconfig.so\n";
-}
