@@ -34,7 +34,7 @@ bool isTrueColour(s32 depth)
 }
 
 CStartMenu::CStartMenu()
-	: Device(0), DriverIndex(0), StartPressed(false), Fullscreen(true), StencilBuffer(true),
+	: Device(0), DriverIndex(0), StartPressed(false), Shown(false), Fullscreen(true), StencilBuffer(true),
 	  Resolution(0, 0), VideoModeList(0)
 {
 }
@@ -49,6 +49,7 @@ bool CStartMenu::show(SLaunchSettings& settings)
 		writeSettings(settings);
 		return false;
 	}
+	Shown = true;
 	open(device, device->getVideoModeList());
 	return runUntilClosed(settings);
 }

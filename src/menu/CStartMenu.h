@@ -14,6 +14,9 @@ public:
 	//! Runs the menu until its window closes, writes the choices and tells whether "Starten" was pressed.
 	bool show(SLaunchSettings& settings);
 
+	//! False when show() could open no window (there is no display), so the user saw no menu.
+	bool wasShown() const { return Shown; }
+
 	bool OnEvent(const irr::SEvent& event) override;
 
 private:
@@ -30,6 +33,7 @@ private:
 	irr::IrrlichtDevice* Device;
 	irr::s32 DriverIndex;
 	bool StartPressed;
+	bool Shown;
 	bool Fullscreen;
 	bool StencilBuffer;
 	irr::core::dimension2d<irr::s32> Resolution;

@@ -1,8 +1,7 @@
-# The start menu: its window and caption; "Beenden", the close box and a missing display each end the
-# program with exit code 0 and open no demo window; ESC means nothing in the menu.
+# The start menu: its window and caption; "Beenden" and the close box each end the program with exit
+# code 0 and open no demo window; ESC means nothing in the menu. (Without a display the program ends with
+# exit code 1: launch_failures_test.sh.)
 source "$(dirname "$0")/lib.sh"
-
-(cd "$KESTROVA_BIN" && env -u DISPLAY ./kestrova >>"$E2E_LOG" 2>&1) || e2e_fail "without a display the exit code is $?, not 0"
 
 e2e_launch
 menu=$(e2e_wait_window "$E2E_MENU_CAPTION")

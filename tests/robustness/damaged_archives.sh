@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The damaged-archive matrix: every case of damage_archive.py (the archive missing, empty, truncated or no
 # zip at all; each file in it missing, empty, cut in half or replaced by random bytes), each run through
-# damaged_case.sh in an Xvfb of its own. Meant for a sanitizer build (-DKESTROVA_SANITIZE=ON).
+# damaged_case.sh in an Xvfb of its own. An archive cut short still opens; one missing, empty or no zip
+# is refused at start. Meant for a sanitizer build (-DKESTROVA_SANITIZE=ON).
 # Usage: damaged_archives.sh [CASE...]   (no case: all of them)
 # KESTROVA_BIN: folder of the program and its intact Kestrova.zip (default build-asan/bin);
 # KESTROVA_SHOTS: where each case keeps its log and screenshots (default build-asan/damaged).

@@ -1,6 +1,7 @@
 # One damaged-archive case: the program runs from a folder of its own beside a damaged copy of the baked
 # archive, goes through the menu into the demo, draws frames with the map on, and ends with exit code 0 on
-# ESC, with no sanitizer report.
+# ESC, with no sanitizer report. When the archive itself is missing, empty or no zip, the program instead
+# says so in one line naming the archive and the folder, opens no window and ends with exit code 1.
 # Usage: damaged_case.sh CASE (see damage_archive.py); KESTROVA_BIN names the folder of the program and
 # of the intact Kestrova.zip, KESTROVA_SHOTS the folder for this case's log and screenshots.
 source "$(dirname "$0")/../e2e/lib.sh"
@@ -15,6 +16,29 @@ mkdir -p "$run"
 kestrova_wrapper "$program" >"$run/kestrova"
 chmod +x "$run/kestrova"
 KESTROVA_BIN=$run
+
+sanitizer_report()
+{
+	report=$(grep -m1 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$E2E_LOG" || true)
+	[ -z "$report" ] || e2e_fail "sanitizer report: $report"
+}
+
+case $case_name in
+archive:missing | archive:empty | archive:notzip)
+	e2e_launch
+	e2e_expect_exit 1 30 "$E2E_MENU_CAPTION"
+	folder=$(cd "$run" && pwd)
+	if [ "$case_name" = archive:missing ]; then
+		line="kestrova: Kestrova.zip not found in $folder"
+	else
+		line="kestrova: Kestrova.zip in $folder is not a readable zip archive"
+	fi
+	grep -qxF "$line" "$E2E_LOG" || e2e_fail "the program did not say '$line'"
+	sanitizer_report
+	e2e_note "$case_name: '$line', no window, exit code 1, no sanitizer report"
+	exit 0
+	;;
+esac
 
 # Now and then, under load, the X server refuses a connection; that says nothing about the case.
 for try in 1 2 3; do
@@ -46,6 +70,5 @@ sleep 1
 e2e_shot "$demo" demo-map >/dev/null
 e2e_key Escape
 e2e_expect_exit 0 30
-report=$(grep -m1 -E 'ERROR: (Address|Leak)Sanitizer|runtime error:' "$E2E_LOG" || true)
-[ -z "$report" ] || e2e_fail "sanitizer report: $report"
+sanitizer_report
 e2e_note "$case_name: frames drawn, exit code 0, no sanitizer report"

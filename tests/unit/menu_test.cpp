@@ -395,7 +395,7 @@ TEST_F(StartMenuTest, OtherEventsChangeNothing)
 	EXPECT_EQ(Settings.DriverType, video::EDT_DIRECT3D9);
 }
 
-TEST(StartMenuWithoutDisplay, ShowStartsNothingAndWritesTheStartingChoices)
+TEST(StartMenuWithoutDisplay, ShowStartsNothingSaysSoAndWritesTheStartingChoices)
 {
 	const char* display = std::getenv("DISPLAY");
 	const std::string saved = display ? display : "";
@@ -411,6 +411,7 @@ TEST(StartMenuWithoutDisplay, ShowStartsNothingAndWritesTheStartingChoices)
 	if (display)
 		setenv("DISPLAY", saved.c_str(), 1);
 	EXPECT_FALSE(started);
+	EXPECT_FALSE(menu.wasShown());
 	EXPECT_TRUE(settings.Fullscreen);
 	EXPECT_TRUE(settings.StencilBuffer);
 	EXPECT_EQ(settings.WindowSize, core::dimension2d<s32>(0, 0));
