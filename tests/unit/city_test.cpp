@@ -5,6 +5,7 @@
 #include "kestrovaScreen.h"
 
 #include "NullDeviceTest.h"
+#include "TextLines.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -492,6 +493,18 @@ TEST_F(CityTest, MapShowsTheCityWhereTheMeshHasIt)
 	EXPECT_EQ(map->getPixel(0, 0).getAlpha(), 255u);
 	EXPECT_EQ(map->getPixel(MapSize.Width - 1, MapSize.Height - 1).getAlpha(), 255u);
 	map->drop();
+}
+
+// The demo's keys stand under the map's title, light on the dark paper where the city leaves room.
+TEST_F(CityTest, MapTellsTheKeysUnderItsTitle)
+{
+	video::IImage* map = Device->getVideoDriver()->createImageFromFile("karte.tga");
+	ASSERT_NE(map, nullptr);
+	const SInk ink = findInk(map, {20, 90, 230, 240}, [](video::SColor c) { return c.getLuminance() > 120.f; });
+	map->drop();
+	EXPECT_GT(ink.Pixels, 600u);
+	// A heading and six keys.
+	EXPECT_EQ(ink.Lines, 7u);
 }
 
 TEST_F(CityTest, TwoBakesGiveTheSameBytesAsTheArchive)

@@ -1,5 +1,6 @@
 // The start menu's background picture in the baked archive, read by the engine.
 
+#include "TextLines.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
 
@@ -85,4 +86,27 @@ TEST_F(MenuPicture, CarriesItsTitleAboveTheWidgets)
 		for (s32 x = 0; x < 800; ++x)
 			ink += luminance(x, y) < 100.f ? 1 : 0;
 	EXPECT_GT(ink, 500u);
+}
+
+// The keys panel below the card: dark text in both its columns (a heading and three keys on the left,
+// three keys on the right), where the picture would show only the pale skyline.
+TEST_F(MenuPicture, TellsTheDemosKeysBelowTheCard)
+{
+	ASSERT_NE(Picture, nullptr);
+	struct SColumn
+	{
+		const char* Name;
+		core::recti Area;
+		u32 Lines;
+	};
+	const SColumn columns[] = {
+		{"left column", {172, 310, 425, 440}, 4},
+		{"right column", {425, 310, 678, 440}, 3},
+	};
+	for (const SColumn& column : columns)
+	{
+		const SInk ink = findInk(Picture, column.Area, [](video::SColor c) { return c.getLuminance() < 130.f; });
+		EXPECT_GT(ink.Pixels, 300u) << column.Name;
+		EXPECT_EQ(ink.Lines, column.Lines) << column.Name;
+	}
 }

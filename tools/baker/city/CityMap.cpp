@@ -2,6 +2,7 @@
 #include "CBakery.h"
 #include "CityLayout.h"
 #include "CityPaint.h"
+#include "DemoKeys.h"
 #include "fonts/FontFiles.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -108,6 +109,7 @@ private:
 	void labels();
 	void title();
 	void legend();
+	void keys();
 	void northArrow(f64 x, f64 y);
 	void scaleBar(f64 x, f64 y);
 
@@ -403,6 +405,37 @@ void CMapPainter::legend()
 	northArrow(MapSize.Width - 48.0, y + 50.0);
 }
 
+//! The demo's keys, under the title where the city leaves room: the key in the title's second colour,
+//! what it does beside it.
+void CMapPainter::keys()
+{
+	const f64 x = 26.0, y = 112.0;
+	cairo_set_font_face(Cr, Italic);
+	cairo_set_font_size(Cr, 14.0);
+	setColour(Cr, Halo);
+	cairo_move_to(Cr, x, y);
+	cairo_show_text(Cr, DemoKeysHeading);
+	cairo_set_font_face(Cr, Sans);
+	cairo_set_font_size(Cr, 13.0);
+	f64 keyWidth = 0.0;
+	for (const SDemoKey& key : DemoKeys)
+	{
+		cairo_text_extents_t extents;
+		cairo_text_extents(Cr, key.Key, &extents);
+		keyWidth = std::max(keyWidth, extents.x_advance);
+	}
+	for (u32 i = 0; i < DemoKeyCount; ++i)
+	{
+		const f64 row = y + 22.0 + i * 20.0;
+		setColour(Cr, Plaza);
+		cairo_move_to(Cr, x, row);
+		cairo_show_text(Cr, DemoKeys[i].Key);
+		setColour(Cr, Halo);
+		cairo_move_to(Cr, x + keyWidth + 10.0, row);
+		cairo_show_text(Cr, DemoKeys[i].Action);
+	}
+}
+
 void CMapPainter::paint()
 {
 	setColour(Cr, Paper);
@@ -414,6 +447,7 @@ void CMapPainter::paint()
 	labels();
 	title();
 	legend();
+	keys();
 	setColour(Cr, Halo);
 	cairo_set_line_width(Cr, 2.0);
 	cairo_rectangle(Cr, 1.0, 1.0, MapSize.Width - 2.0, MapSize.Height - 2.0);

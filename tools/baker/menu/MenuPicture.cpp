@@ -1,6 +1,7 @@
 #include "Bakers.h"
 #include "CBakery.h"
 #include "CCairoFont.h"
+#include "DemoKeys.h"
 #include "MenuSkyline.h"
 #include "fonts/FontFiles.h"
 #include "kestrovaMedia.h"
@@ -8,6 +9,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -26,6 +28,8 @@ const int ItemIndent = 6;
 
 //! The card that carries the controls: the widgets, their labels and a margin.
 const core::recti Card(172, 60, 678, 308);
+//! The smaller card below it that tells the demo's keys.
+const core::recti KeysCard(172, 326, 678, 424);
 
 struct SColour
 {
@@ -64,10 +68,10 @@ void paintBackground(cairo_t* cr)
 	cairo_pattern_destroy(sky);
 }
 
-void paintCard(cairo_t* cr)
+void paintCard(cairo_t* cr, const core::recti& card)
 {
-	const double x = Card.UpperLeftCorner.X, y = Card.UpperLeftCorner.Y;
-	const double w = Card.getWidth(), h = Card.getHeight();
+	const double x = card.UpperLeftCorner.X, y = card.UpperLeftCorner.Y;
+	const double w = card.getWidth(), h = card.getHeight();
 	// A soft shadow from a few widening, faint outlines.
 	for (int i = 6; i >= 1; --i)
 	{
@@ -113,10 +117,9 @@ double trackedWidth(cairo_t* cr, const char* utf8, double tracking)
 	return extents.x_advance + tracking * (letters - 1);
 }
 
-void paintTitle(cairo_t* cr)
+void paintTitle(cairo_t* cr, const CCairoFont& roman)
 {
-	const CCairoFont face(fontPath(EFontFace::Serif));
-	cairo_set_font_face(cr, face.getFace());
+	cairo_set_font_face(cr, roman.getFace());
 	cairo_set_font_size(cr, 34);
 	const char* title = "Devozir Kestrova";
 	const double tracking = 2.0;
@@ -137,10 +140,9 @@ void paintTitle(cairo_t* cr)
 	cairo_stroke(cr);
 }
 
-void paintLabels(cairo_t* cr)
+void paintLabels(cairo_t* cr, const CCairoFont& italic)
 {
-	const CCairoFont face(fontPath(EFontFace::SerifItalic));
-	cairo_set_font_face(cr, face.getFace());
+	cairo_set_font_face(cr, italic.getFace());
 	cairo_set_font_size(cr, 17);
 	setColour(cr, Accent);
 	struct SLabel
@@ -157,6 +159,54 @@ void paintLabels(cairo_t* cr)
 	};
 	for (const SLabel& label : labels)
 		showTracked(cr, label.Text, label.Widget.UpperLeftCorner.X + ItemIndent, label.Baseline, 0.3);
+}
+
+//! Width of a line of text as cairo sets it, kerned.
+double textWidth(cairo_t* cr, const char* utf8)
+{
+	cairo_text_extents_t extents;
+	cairo_text_extents(cr, utf8, &extents);
+	return extents.x_advance;
+}
+
+void showText(cairo_t* cr, const char* utf8, double x, double y)
+{
+	cairo_move_to(cr, x, y);
+	cairo_show_text(cr, utf8);
+}
+
+//! The demo's keys and what they do, in two columns under the lists' labels: the key upright, its
+//! action in italics, the actions of a column lined up.
+void paintKeys(cairo_t* cr, const CCairoFont& roman, const CCairoFont& italic)
+{
+	paintCard(cr, KeysCard);
+	const int top = KeysCard.UpperLeftCorner.Y;
+	cairo_set_font_face(cr, italic.getFace());
+	cairo_set_font_size(cr, 17);
+	setColour(cr, Accent);
+	showTracked(cr, DemoKeysHeading, ResolutionList.UpperLeftCorner.X + ItemIndent, top + 25, 0.3);
+
+	// The first half of the keys on the left, the rest on the right.
+	const unsigned rows = (DemoKeyCount + 1) / 2;
+	const int lefts[2] = {ResolutionList.UpperLeftCorner.X + ItemIndent, DriverList.UpperLeftCorner.X + ItemIndent};
+	cairo_set_font_size(cr, 15);
+	setColour(cr, Ink);
+	for (unsigned column = 0; column < 2; ++column)
+	{
+		const unsigned first = column * rows, end = std::min(first + rows, DemoKeyCount);
+		cairo_set_font_face(cr, roman.getFace());
+		double keyWidth = 0;
+		for (unsigned i = first; i < end; ++i)
+			keyWidth = std::max(keyWidth, textWidth(cr, DemoKeys[i].Key));
+		for (unsigned i = first; i < end; ++i)
+		{
+			const double baseline = top + 49 + (i - first) * 20;
+			cairo_set_font_face(cr, roman.getFace());
+			showText(cr, DemoKeys[i].Key, lefts[column], baseline);
+			cairo_set_font_face(cr, italic.getFace());
+			showText(cr, DemoKeys[i].Action, lefts[column] + keyWidth + 12, baseline);
+		}
+	}
 }
 
 //! A faint grain: the menu's software renderer shows five bits a channel, and
@@ -194,9 +244,12 @@ void bakeMenuPicture(CBakery& bakery)
 	cairo_t* cr = cairo_create(surface);
 	paintBackground(cr);
 	paintSkyline(cr, Width, Height);
-	paintCard(cr);
-	paintTitle(cr);
-	paintLabels(cr);
+	paintCard(cr, Card);
+	const CCairoFont roman(fontPath(EFontFace::Serif));
+	const CCairoFont italic(fontPath(EFontFace::SerifItalic));
+	paintTitle(cr, roman);
+	paintLabels(cr, italic);
+	paintKeys(cr, roman, italic);
 	cairo_destroy(cr);
 	addGrain(surface);
 	bakery.addSurface(kestrova::media::MenuPicture, surface, 92);
