@@ -29,7 +29,7 @@ const int ItemIndent = 6;
 //! The card that carries the controls: the widgets, their labels and a margin.
 const core::recti Card(172, 60, 678, 308);
 //! The smaller card below it that tells the demo's keys.
-const core::recti KeysCard(172, 326, 678, 424);
+const core::recti KeysCard(172, 326, 678, 432);
 
 struct SColour
 {
@@ -200,7 +200,7 @@ void paintKeys(cairo_t* cr, const CCairoFont& roman, const CCairoFont& italic)
 			keyWidth = std::max(keyWidth, textWidth(cr, DemoKeys[i].Key));
 		for (unsigned i = first; i < end; ++i)
 		{
-			const double baseline = top + 49 + (i - first) * 20;
+			const double baseline = top + 49 + (i - first) * 22;
 			cairo_set_font_face(cr, roman.getFace());
 			showText(cr, DemoKeys[i].Key, lefts[column], baseline);
 			cairo_set_font_face(cr, italic.getFace());
