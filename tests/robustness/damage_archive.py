@@ -5,12 +5,16 @@
   damage_archive.py SOURCE.zip OUT.zip CASE    writes the damaged archive (nothing for archive:missing)
 
 A case is "archive:DAMAGE" with DAMAGE one of missing, empty, truncated, notzip, or "FILE:DAMAGE" for a file
-in the archive with DAMAGE one of missing, empty, half, random. Random bytes are seeded by the case, so a
-case damages the same way on every run."""
+in the archive with DAMAGE one of missing, empty, half, random, or fixture-WHAT: the file replaced by the
+damaged fixture tests/fixtures/archive/WHAT.FILE. Random bytes are seeded by the case, so a case damages
+the same way on every run."""
 
+import os
 import random
 import sys
 import zipfile
+
+FIXTURES = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fixtures", "archive")
 
 ARCHIVE_DAMAGES = ("missing", "empty", "truncated", "notzip")
 FILE_DAMAGES = ("missing", "empty", "half", "random")
@@ -28,7 +32,11 @@ def list_cases(source):
 
 
 def damaged(data, damage, case):
-    """The bytes after one kind of damage: emptied, cut in half, or random bytes of the same length."""
+    """The bytes after one kind of damage: emptied, cut in half, random bytes of the same length, or a
+    fixture in their place."""
+    if damage.startswith("fixture-"):
+        name = case.rpartition(":")[0]
+        return open(os.path.join(FIXTURES, damage[len("fixture-"):] + "." + name), "rb").read()
     if damage == "empty":
         return b""
     if damage == "half":

@@ -1,9 +1,14 @@
+#include "C3dsChecker.h"
 #include "CCheckedArchive.h"
+#include "CEntryChecker.h"
+#include "CJpegChecker.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -40,9 +45,10 @@ protected:
 		Picture = encode("picture.bmp");
 		Photo = encode("photo.jpg");
 		writeZip({{"Folder/Picture.BMP", Picture},
-			{"edge.bmp", prefix(Picture, 26)},
+			{"edge.tga", Edge},
 			{"short.tga", prefix(Picture, 25)},
 			{"empty.png", {}},
+			{"cut.bmp", prefix(Picture, 26)},
 			{"photo.jpg", Photo},
 			{"cut.jpg", prefix(Photo, Photo.size() / 2)},
 			{"scene.3ds", Scene},
@@ -64,6 +70,15 @@ protected:
 		bytes.insert(bytes.end(), {3, 0, 0, 0});
 		chunk(0x7777, 46);
 		bytes.resize(bytes.size() + 40);
+		return bytes;
+	}
+
+	// A TGA file of the shortest length the checks take: a header and two pixels of 32 bits.
+	static std::vector<unsigned char> makeEdgeTga()
+	{
+		std::vector<unsigned char> bytes(26, 0x80);
+		const unsigned char header[18] = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 2, 0, 1, 0, 32, 0};
+		std::copy(header, header + 18, bytes.begin());
 		return bytes;
 	}
 
@@ -116,6 +131,7 @@ protected:
 	std::vector<unsigned char> Picture;
 	std::vector<unsigned char> Photo;
 	const std::vector<unsigned char> Scene = make3ds();
+	const std::vector<unsigned char> Edge = makeEdgeTga();
 };
 
 TEST_F(CheckedArchiveTest, MountsTheZipInPlaceOfTheEnginesOwn)
@@ -128,7 +144,7 @@ TEST_F(CheckedArchiveTest, MountsTheZipInPlaceOfTheEnginesOwn)
 	io::IFileArchive* mounted = FileSystem->getFileArchive(0);
 	EXPECT_NE(dynamic_cast<CCheckedArchive*>(mounted), nullptr);
 	EXPECT_EQ(mounted->getType(), io::EFAT_ZIP);
-	EXPECT_EQ(mounted->getFileList()->getFileCount(), 8u);
+	EXPECT_EQ(mounted->getFileList()->getFileCount(), 9u);
 }
 
 TEST_F(CheckedArchiveTest, ShortEntriesAndCutJpegsAnd3dsFilesAreMissing)
@@ -140,7 +156,8 @@ TEST_F(CheckedArchiveTest, ShortEntriesAndCutJpegsAnd3dsFilesAreMissing)
 		bool Opens;
 	} cases[] = {
 		{"picture.bmp", true}, // case and folder do not matter
-		{"edge.bmp", true},
+		{"edge.tga", true}, // just long enough
+		{"cut.bmp", false},
 		{"short.tga", false},
 		{"empty.png", false},
 		{"photo.jpg", true},
@@ -186,8 +203,8 @@ TEST_F(CheckedArchiveTest, JpegWalkEndsAtTheEndMarkerInsideTheData)
 	const SWholeCase cases[] = {
 		{"whole", Photo, true},
 		{"bytes after the end marker", trailing, true},
-		{"not a JPEG", Picture, true},
-		{"nothing", {}, true},
+		{"not a JPEG", Picture, false},
+		{"nothing", {}, false},
 		{"only the start marker", prefix(Photo, 2), false},
 		{"cut in the headers", prefix(Photo, 40), false},
 		{"cut in the scan", prefix(Photo, Photo.size() / 2), false},
@@ -195,7 +212,7 @@ TEST_F(CheckedArchiveTest, JpegWalkEndsAtTheEndMarkerInsideTheData)
 		{"segment longer than the data", longSegment, false},
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(CCheckedArchive::isWholeJpeg(c.Bytes), c.Whole) << c.What;
+		EXPECT_EQ(CJpegChecker::check(c.Bytes), c.Whole) << c.What;
 }
 
 TEST_F(CheckedArchiveTest, MainChunkOfA3dsFileLiesInsideTheFile)
@@ -205,11 +222,203 @@ TEST_F(CheckedArchiveTest, MainChunkOfA3dsFileLiesInsideTheFile)
 	const SWholeCase cases[] = {
 		{"whole", Scene, true},
 		{"bytes after the main chunk", longer, true},
-		{"not a 3DS file", Picture, true},
+		{"not a 3DS file", Picture, false},
 		{"cut", prefix(Scene, Scene.size() - 1), false},
 		{"only the main chunk's header", prefix(Scene, 6), false},
 	};
 	for (const auto& c : cases)
-		EXPECT_EQ(CCheckedArchive::isWhole3ds(c.Bytes, long(c.Bytes.size())), c.Whole) << c.What;
+		EXPECT_EQ(C3dsChecker::check(c.Bytes), c.Whole) << c.What;
 }
+}
+
+namespace
+{
+std::vector<unsigned char> readFile(const std::filesystem::path& path)
+{
+	std::ifstream in(path, std::ios::binary);
+	return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+std::vector<std::filesystem::path> fixtures(const char* folder)
+{
+	std::vector<std::filesystem::path> paths;
+	for (const auto& entry : std::filesystem::directory_iterator(std::string(KESTROVA_FIXTURES) + "/" + folder))
+		paths.push_back(entry.path());
+	EXPECT_FALSE(paths.empty()) << folder;
+	return paths;
+}
+
+// A fixture "what-went-wrong.ENTRY" stands in for the program's entry ENTRY.
+std::string entryName(const std::filesystem::path& fixture)
+{
+	const std::string name = fixture.filename().string();
+	return name.substr(name.find('.') + 1);
+}
+
+void writeChunk(std::vector<unsigned char>& bytes, unsigned id, std::size_t length)
+{
+	for (std::size_t value : {std::size_t(id & 0xFF), std::size_t(id >> 8), length & 0xFF, length >> 8 & 0xFF,
+		length >> 16 & 0xFF, length >> 24})
+		bytes.push_back((unsigned char)(value));
+}
+
+// A chunk and what it holds, written with its length.
+struct S3dsChunk
+{
+	unsigned Id;
+	std::vector<unsigned char> Data;
+	std::vector<S3dsChunk> Children;
+
+	std::vector<unsigned char> bytes() const
+	{
+		std::vector<unsigned char> inner = Data;
+		for (const S3dsChunk& child : Children)
+		{
+			const std::vector<unsigned char> more = child.bytes();
+			inner.insert(inner.end(), more.begin(), more.end());
+		}
+		std::vector<unsigned char> out;
+		writeChunk(out, Id, inner.size() + 6);
+		out.insert(out.end(), inner.begin(), inner.end());
+		return out;
+	}
+};
+
+std::vector<unsigned char> words(std::initializer_list<unsigned> values)
+{
+	std::vector<unsigned char> out;
+	for (unsigned value : values)
+		out.insert(out.end(), {(unsigned char)(value & 0xFF), (unsigned char)(value >> 8)});
+	return out;
+}
+
+std::vector<unsigned char> operator+(std::vector<unsigned char> a, const std::vector<unsigned char>& b)
+{
+	a.insert(a.end(), b.begin(), b.end());
+	return a;
+}
+
+// A 3DS file laid out as other exporters write it: a version chunk, a material with colours given twice
+// (gamma-corrected and linear), a shininess percentage, a texture map with its strength and file name,
+// an object with a point-flag array, faces holding their material group and smoothing groups, texture
+// coordinates and a matrix, and a keyframer with a node, its pivot and tracks.
+std::vector<unsigned char> exported3ds()
+{
+	const std::vector<unsigned char> zeros12(12, 0);
+	const std::vector<unsigned char> floats3(12, 0);
+	const S3dsChunk colour{0xA020, {}, {{0x0011, {200, 100, 50}, {}}, {0x0012, {190, 90, 40}, {}}}};
+	const S3dsChunk material{0xAFFF, {}, {
+		{0xA000, {'B', 'r', 'i', 'c', 'k', 0}, {}},
+		colour,
+		{0xA040, {}, {{0x0030, words({40}), {}}}},
+		{0xA100, words({3}), {}},
+		{0xA200, {}, {{0x0030, words({100}), {}}, {0xA300, {'b', '.', 'p', 'n', 'g', 0}, {}}, {0xA351, words({0}), {}}}},
+	}};
+	const S3dsChunk faces{0x4120, words({2, 0, 1, 2, 7, 0, 2, 3, 7}), {
+		{0x4130, std::vector<unsigned char>{'B', 'r', 'i', 'c', 'k', 0} + words({2, 0, 1}), {}},
+		{0x4150, std::vector<unsigned char>(8, 1), {}},
+	}};
+	const S3dsChunk mesh{0x4100, {}, {
+		{0x4110, words({4}) + std::vector<unsigned char>(48, 0), {}},
+		{0x4111, words({4, 0, 0, 0, 0}), {}},
+		faces,
+		{0x4140, words({4}) + std::vector<unsigned char>(32, 0), {}},
+		{0x4160, std::vector<unsigned char>(48, 0), {}},
+	}};
+	const S3dsChunk object{0x4000, {'B', 'o', 'x', 0}, {mesh}};
+	const S3dsChunk keyframer{0xB000, {}, {
+		{0xB00A, words({5}) + std::vector<unsigned char>{'M', 'A', 'X', 0} + words({100, 0}), {}},
+		{0xB008, words({0, 0, 100, 0}), {}},
+		{0xB002, {}, {
+			{0xB030, words({0}), {}},
+			{0xB010, std::vector<unsigned char>{'B', 'o', 'x', 0} + words({0, 0, 0xFFFF}), {}},
+			{0xB013, floats3, {}},
+			{0xB020, words({0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) + floats3, {}},
+			{0xB021, words({0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) + std::vector<unsigned char>(16, 0), {}},
+		}},
+	}};
+	const S3dsChunk main{0x4D4D, {}, {
+		{0x0002, {3, 0, 0, 0}, {}},
+		{0x3D3D, {}, {{0x3D3E, {3, 0, 0, 0}, {}}, material, {0x0100, {0, 0, 128, 63}, {}}, object}},
+		keyframer,
+	}};
+	return main.bytes();
+}
+}
+
+// Every shape of damage found so far, as a small file standing in for the entry it damaged: the checks
+// turn each away, and the program's loader call on it finds the entry missing (in the sanitizer build,
+// without a report).
+TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
+{
+	for (const std::filesystem::path& fixture : fixtures("archive"))
+	{
+		const std::string entry = entryName(fixture);
+		const std::vector<unsigned char> bytes = readFile(fixture);
+		EXPECT_FALSE(CEntryChecker::check(entry.c_str(), bytes)) << fixture.filename();
+
+		writeZip({{entry.c_str(), bytes}});
+		ASSERT_TRUE(CCheckedArchive::mount(FileSystem, Archive.c_str()));
+		const io::path name = entry.c_str();
+		if (core::hasFileExtension(name, "3ds", "x", "ms3d"))
+			EXPECT_EQ(Device->getSceneManager()->getMesh(name), nullptr) << fixture.filename();
+		else if (entry == "Palatino12.bmp" || entry == "CorvellMod.bmp")
+			EXPECT_EQ(Device->getGUIEnvironment()->getFont(name), nullptr) << fixture.filename();
+		else
+			EXPECT_EQ(Device->getVideoDriver()->getTexture(name), nullptr) << fixture.filename();
+		FileSystem->removeFileArchive(u32(0));
+	}
+}
+
+// Well-formed files in the common variants of other tools pass: palette, monochrome and run-length BMPs,
+// colour-mapped, grey and run-length TGAs, progressive, grey and CMYK JPEGs, palette, grey and 16-bit
+// PNGs, and a 3DS file laid out as other exporters write it. Each loads.
+TEST_F(CheckedArchiveTest, VariantsOfOtherToolsPassAndLoad)
+{
+	const std::vector<std::filesystem::path> paths = fixtures("archive-good");
+	std::vector<std::string> names;
+	for (const std::filesystem::path& path : paths)
+		names.push_back(path.filename().string());
+	std::vector<SEntry> entries;
+	for (std::size_t i = 0; i < paths.size(); ++i)
+		entries.push_back({names[i].c_str(), readFile(paths[i])});
+	entries.push_back({"exported.3ds", exported3ds()});
+	for (const SEntry& entry : entries)
+		EXPECT_TRUE(CEntryChecker::check(entry.Name, entry.Bytes)) << entry.Name;
+
+	writeZip(entries);
+	ASSERT_TRUE(CCheckedArchive::mount(FileSystem, Archive.c_str()));
+	for (const std::string& name : names)
+	{
+		video::IImage* image = Device->getVideoDriver()->createImageFromFile(name.c_str());
+		ASSERT_NE(image, nullptr) << name;
+		EXPECT_EQ(image->getDimension(), core::dimension2d<u32>(13, 7)) << name;
+		image->drop();
+	}
+	scene::IAnimatedMesh* mesh = Device->getSceneManager()->getMesh("exported.3ds");
+	ASSERT_NE(mesh, nullptr);
+	ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
+	EXPECT_EQ(mesh->getMesh(0)->getMeshBuffer(0)->getIndexCount(), 6u);
+}
+
+// Every entry the baker writes passes the checks.
+TEST(CheckedBakedArchive, EveryEntryOpens)
+{
+	IrrlichtDevice* device = createDevice(video::EDT_NULL);
+	ASSERT_NE(device, nullptr);
+	ASSERT_TRUE(CCheckedArchive::mount(device->getFileSystem(), KESTROVA_ARCHIVE));
+	io::IFileArchive* archive = device->getFileSystem()->getFileArchive(0);
+	const io::IFileList* files = archive->getFileList();
+	EXPECT_GT(files->getFileCount(), 20u);
+	for (u32 i = 0; i < files->getFileCount(); ++i)
+	{
+		io::IReadFile* file = archive->createAndOpenFile(i);
+		EXPECT_NE(file, nullptr) << files->getFileName(i).c_str();
+		if (file)
+		{
+			EXPECT_EQ(file->getSize(), long(files->getFileSize(i))) << files->getFileName(i).c_str();
+			file->drop();
+		}
+	}
+	device->drop();
 }

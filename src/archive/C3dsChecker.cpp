@@ -1,0 +1,470 @@
+#include "C3dsChecker.h"
+
+namespace
+{
+enum : unsigned
+{
+	Main = 0x4D4D,
+	Editor = 0x3D3D,
+	Keyframer = 0xB000,
+	Version = 0x0002,
+	MeshVersion = 0x3D3E,
+	Material = 0xAFFF,
+	Object = 0x4000,
+	MaterialName = 0xA000,
+	Ambient = 0xA010,
+	Diffuse = 0xA020,
+	Specular = 0xA030,
+	Shininess = 0xA040,
+	Transparency = 0xA050,
+	TwoSided = 0xA081,
+	Wire = 0xA085,
+	Shading = 0xA100,
+	TextureMap = 0xA200,
+	SpecularMap = 0xA204,
+	OpacityMap = 0xA210,
+	ReflectionMap = 0xA220,
+	BumpMap = 0xA230,
+	MapFile = 0xA300,
+	MapTiling = 0xA351,
+	MapUScale = 0xA354,
+	MapVScale = 0xA356,
+	MapUOffset = 0xA358,
+	MapVOffset = 0xA35A,
+	TriangleMesh = 0x4100,
+	Vertices = 0x4110,
+	PointFlags = 0x4111,
+	Faces = 0x4120,
+	FaceMaterial = 0x4130,
+	TextureCoords = 0x4140,
+	Smoothing = 0x4150,
+	MeshMatrix = 0x4160,
+	MeshColor = 0x4165,
+	KeyframeHeader = 0xB00A,
+	ObjectTag = 0xB002,
+	KeyframeSegment = 0xB008,
+	KeyframeTime = 0xB009,
+	NodeHeader = 0xB010,
+	Pivot = 0xB013,
+	BoundingBox = 0xB014,
+	MorphSmooth = 0xB015,
+	PositionTrack = 0xB020,
+	RotationTrack = 0xB021,
+	ScaleTrack = 0xB022,
+	NodeId = 0xB030,
+	ColorFloat = 0x0010,
+	ColorBytes = 0x0011,
+	ColorBytesLinear = 0x0012,
+	ColorFloatLinear = 0x0013,
+	PercentInt = 0x0030,
+	PercentFloat = 0x0031,
+};
+
+//! Deeper than any exporter nests mesh chunks; the loader recurses once per level.
+const int MaxDepth = 32;
+}
+
+bool C3dsChecker::check(const std::vector<unsigned char>& data)
+{
+	C3dsChecker checker(data);
+	SChunk main;
+	if (!checker.header(main, 0) || main.Id != Main || main.Length > std::int64_t(data.size()))
+		return false;
+	return checker.readChunk(main);
+}
+
+bool C3dsChecker::header(SChunk& chunk, const SChunk* parent)
+{
+	chunk.Id = File.u16();
+	chunk.Length = File.s32();
+	chunk.Read += 6;
+	// A chunk lies inside the one that holds it.
+	return File.ok() && chunk.Length >= 0 && (!parent || chunk.Length <= parent->Length - parent->Read);
+}
+
+bool C3dsChecker::skipRest(SChunk& chunk)
+{
+	const std::int64_t rest = chunk.Length - chunk.Read;
+	if (rest < 0 || !File.skip(std::size_t(rest)))
+		return false;
+	chunk.Read = chunk.Length;
+	return true;
+}
+
+bool C3dsChecker::readString(SChunk& chunk)
+{
+	std::size_t length = 0;
+	while (File.u8() != 0)
+		++length;
+	chunk.Read += std::int64_t(length) + 1;
+	return File.ok();
+}
+
+bool C3dsChecker::readName(SChunk& chunk, std::int64_t count)
+{
+	if (count < 1 || !File.hasTerminator(std::size_t(count)))
+		return false;
+	File.skip(std::size_t(count));
+	chunk.Read += count;
+	return true;
+}
+
+bool C3dsChecker::readChunk(SChunk& parent)
+{
+	while (parent.Read < parent.Length)
+	{
+		SChunk chunk;
+		if (!header(chunk, &parent))
+			return false;
+		bool ok = true;
+		switch (chunk.Id)
+		{
+		case Version:
+			File.skip(2);
+			chunk.Read += 2;
+			ok = skipRest(chunk);
+			break;
+		case Material:
+			ok = readMaterialChunk(chunk);
+			break;
+		case Keyframer:
+			ok = readFrameChunk(chunk);
+			break;
+		case Editor:
+			break;
+		case MeshVersion:
+		case 0x01:
+			ok = File.skip(4);
+			chunk.Read += 4;
+			break;
+		case Object:
+			ok = readString(chunk) && readObjectChunk(chunk, 1) && composeObject();
+			break;
+		default:
+			ok = skipRest(chunk);
+		}
+		if (!ok || !File.ok())
+			return false;
+		parent.Read += chunk.Read;
+	}
+	return true;
+}
+
+bool C3dsChecker::readMaterialChunk(SChunk& parent)
+{
+	unsigned section = 0;
+	while (parent.Read < parent.Length)
+	{
+		SChunk chunk;
+		if (!header(chunk, &parent))
+			return false;
+		bool ok = true;
+		switch (chunk.Id)
+		{
+		case MaterialName:
+			ok = readName(chunk, chunk.Length - chunk.Read);
+			break;
+		case Ambient:
+		case Diffuse:
+		case Specular:
+			ok = readColorChunk(chunk);
+			break;
+		case Shininess:
+		case Transparency:
+			ok = readPercentageChunk(chunk);
+			break;
+		case Wire:
+		case TwoSided:
+			break;
+		case Shading:
+			ok = File.skip(2);
+			chunk.Read = chunk.Length;
+			break;
+		case TextureMap:
+		case SpecularMap:
+		case OpacityMap:
+		case ReflectionMap:
+		case BumpMap:
+		{
+			// The loader peeks at the next chunk's id for a strength given as a percentage.
+			section = chunk.Id;
+			CByteReader peek(File);
+			const unsigned next = peek.u16();
+			if (!peek.ok())
+				return false;
+			if ((next == PercentInt || next == PercentFloat) && section != ReflectionMap)
+				ok = readPercentageChunk(chunk);
+			break;
+		}
+		case MapFile:
+			// The name is kept only under a map section; otherwise it is read and dropped.
+			if (section != 0)
+				ok = readName(chunk, chunk.Length - chunk.Read);
+			else
+				ok = skipRest(chunk);
+			break;
+		case MapTiling:
+			ok = File.skip(2);
+			chunk.Read += 2;
+			break;
+		case MapUScale:
+		case MapVScale:
+		case MapUOffset:
+		case MapVOffset:
+			ok = File.skip(4);
+			chunk.Read += 4;
+			break;
+		default:
+			ok = skipRest(chunk);
+		}
+		if (!ok || !File.ok())
+			return false;
+		parent.Read += chunk.Read;
+	}
+	return true;
+}
+
+bool C3dsChecker::readPercentageChunk(SChunk& parent)
+{
+	SChunk chunk;
+	if (!header(chunk, &parent))
+		return false;
+	bool ok = true;
+	if (chunk.Id == PercentInt)
+	{
+		ok = File.skip(2);
+		chunk.Read += 2;
+	}
+	else if (chunk.Id == PercentFloat)
+	{
+		ok = File.skip(4);
+		chunk.Read += 4;
+	}
+	else
+		ok = skipRest(chunk);
+	parent.Read += chunk.Read;
+	return ok;
+}
+
+bool C3dsChecker::readColorChunk(SChunk& parent)
+{
+	SChunk chunk;
+	if (!header(chunk, &parent))
+		return false;
+	bool ok = true;
+	if (chunk.Id == ColorBytes || chunk.Id == ColorBytesLinear)
+	{
+		ok = File.skip(3);
+		chunk.Read += 3;
+	}
+	else if (chunk.Id == ColorFloat || chunk.Id == ColorFloatLinear)
+	{
+		ok = File.skip(12);
+		chunk.Read += 12;
+	}
+	else
+		ok = skipRest(chunk);
+	parent.Read += chunk.Read;
+	return ok;
+}
+
+bool C3dsChecker::readFrameChunk(SChunk& parent)
+{
+	SChunk chunk;
+	if (!header(chunk, &parent))
+		return false;
+	// Without its header the loader leaves the keyframer at once, having counted nothing of it.
+	if (chunk.Id != KeyframeHeader)
+		return true;
+	File.skip(2); // a version the loader reads but does not count
+	if (!readString(chunk) || !File.skip(4))
+		return false;
+	chunk.Read += 4;
+	parent.Read += chunk.Read;
+	chunk.Read = 0;
+
+	while (parent.Read < parent.Length)
+	{
+		// The keyframer header's version goes uncounted, so the loader, its count two bytes short, reads
+		// once more at the end. At the end of the file that read fails and leaves the last header in place.
+		if (File.left() == 0)
+			return readStaleFrameChunk(parent, chunk);
+		if (!header(chunk, &parent))
+			return false;
+		bool ok = true;
+		switch (chunk.Id)
+		{
+		case ObjectTag:
+			break;
+		case KeyframeSegment:
+			ok = File.skip(8);
+			chunk.Read += 8;
+			break;
+		case NodeHeader:
+			// A name and three flags, compared by its zero with the names of the mesh buffers.
+			ok = readName(chunk, chunk.Length - chunk.Read - 6) && File.skip(6);
+			chunk.Read = chunk.Length;
+			break;
+		case KeyframeTime:
+		case MorphSmooth:
+			ok = File.skip(4);
+			chunk.Read += 4;
+			break;
+		case NodeId:
+			ok = File.skip(2);
+			chunk.Read += 2;
+			break;
+		case Pivot:
+			ok = File.skip(12);
+			chunk.Read += 12;
+			break;
+		case BoundingBox:
+			ok = File.skip(24);
+			chunk.Read += 24;
+			break;
+		case PositionTrack:
+		case RotationTrack:
+		case ScaleTrack:
+		{
+			const std::size_t fixed = 20 + (chunk.Id == RotationTrack ? 4 : 0) + 12;
+			ok = File.skip(fixed);
+			chunk.Read += std::int64_t(fixed);
+			ok = ok && skipRest(chunk);
+			break;
+		}
+		default:
+			ok = skipRest(chunk);
+		}
+		if (!ok || !File.ok())
+			return false;
+		parent.Read += chunk.Read;
+		chunk.Read = 0;
+	}
+	return true;
+}
+
+bool C3dsChecker::readStaleFrameChunk(SChunk& parent, const SChunk& chunk)
+{
+	// Every read of this round fails, and so does a seek past the end; a node header's name would be
+	// left unread and then compared, and a length shorter than a header would seek backwards.
+	if (chunk.Length < 6 || chunk.Id == NodeHeader)
+		return false;
+	static const struct
+	{
+		unsigned Id;
+		std::int64_t Size;
+	} fixed[] = {{ObjectTag, 0}, {KeyframeSegment, 8}, {KeyframeTime, 4}, {MorphSmooth, 4}, {NodeId, 2},
+		{Pivot, 12}, {BoundingBox, 24}};
+	std::int64_t counted = chunk.Length;
+	for (const auto& record : fixed)
+		if (record.Id == chunk.Id)
+			counted = 6 + record.Size;
+	while (parent.Read < parent.Length)
+		parent.Read += counted;
+	return true;
+}
+
+bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
+{
+	if (depth > MaxDepth)
+		return false;
+	while (parent.Read < parent.Length)
+	{
+		SChunk chunk;
+		if (!header(chunk, &parent))
+			return false;
+		bool ok = true;
+		switch (chunk.Id)
+		{
+		case TriangleMesh:
+			ok = readObjectChunk(chunk, depth + 1);
+			break;
+		case Vertices:
+		{
+			const unsigned count = File.u16();
+			chunk.Read += 2;
+			// On a count that disagrees with the chunk the loader keeps the count and no vertices.
+			if (HasVertices || chunk.Length - chunk.Read != std::int64_t(count) * 12)
+				return false;
+			HasVertices = true;
+			ok = File.skip(count * 12u);
+			chunk.Read += count * 12;
+			break;
+		}
+		case PointFlags:
+		{
+			const unsigned count = File.u16();
+			ok = File.skip(count * 2u);
+			chunk.Read += (count + 1) * 2;
+			break;
+		}
+		case Faces:
+			if (HasFaces)
+				return false;
+			HasFaces = true;
+			FaceCount = File.u16();
+			chunk.Read += 2;
+			ok = File.skip(FaceCount * 8u);
+			chunk.Read += FaceCount * 8;
+			ok = ok && readObjectChunk(chunk, depth + 1);
+			break;
+		case FaceMaterial:
+		{
+			if (!readString(chunk))
+				return false;
+			const unsigned count = File.u16();
+			chunk.Read += 2;
+			for (unsigned i = 0; i < count && File.ok(); ++i)
+			{
+				const unsigned face = File.u16();
+				LargestGroupFace = HasGroupFaces && LargestGroupFace > face ? LargestGroupFace : face;
+				HasGroupFaces = true;
+			}
+			chunk.Read += count * 2;
+			break;
+		}
+		case TextureCoords:
+		{
+			const unsigned count = File.u16();
+			chunk.Read += 2;
+			if (HasCoords || chunk.Length - chunk.Read != std::int64_t(count) * 8)
+				return false;
+			HasCoords = true;
+			ok = File.skip(count * 8u);
+			chunk.Read += count * 8;
+			break;
+		}
+		case MeshMatrix:
+			ok = File.skip(48);
+			chunk.Read += 48;
+			break;
+		case MeshColor:
+			ok = File.skip(1);
+			chunk.Read += 1;
+			break;
+		case Smoothing:
+			if (HasSmoothing)
+				return false;
+			HasSmoothing = true;
+			ok = File.skip(FaceCount * 4u);
+			chunk.Read += FaceCount * 4;
+			break;
+		default:
+			ok = skipRest(chunk);
+		}
+		if (!ok || !File.ok())
+			return false;
+		parent.Read += chunk.Read;
+	}
+	return true;
+}
+
+bool C3dsChecker::composeObject()
+{
+	// Material groups index the faces read for this object.
+	const bool ok = !HasGroupFaces || LargestGroupFace < FaceCount;
+	HasVertices = HasFaces = HasCoords = HasSmoothing = HasGroupFaces = false;
+	FaceCount = 0;
+	LargestGroupFace = 0;
+	return ok;
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "CByteReader.h"
+
+#include <cstdint>
+#include <vector>
+
+//! Whether the engine's 3DS loader stays inside a file and ends. It walks the chunks keeping its own count
+//! of what it read, which can differ from where the file stands, and trusts every length: a chunk shorter
+//! than its header makes it seek backwards (for ever, at length 0), a name without its zero runs on, a
+//! vertex or texture-coordinate count that disagrees with its chunk leaves the array unread but counted,
+//! and a material group may name faces that do not exist. This walk follows the loader's, chunk for chunk
+//! and byte for byte, and fails where the loader would leave the file, read a name past its end, seek
+//! backwards, allocate a negative size, index past its arrays, leak an array given twice, or nest deeper
+//! than any exporter does. It also asks that every chunk lie inside the one that holds it.
+class C3dsChecker
+{
+public:
+	static bool check(const std::vector<unsigned char>& data);
+
+private:
+	//! A chunk as the loader keeps it: its header and the bytes it counts as read.
+	struct SChunk
+	{
+		unsigned Id = 0;
+		std::int64_t Length = 0;
+		std::int64_t Read = 0;
+	};
+
+	explicit C3dsChecker(const std::vector<unsigned char>& data) : File(data) {}
+
+	bool header(SChunk& chunk, const SChunk* parent);
+	bool skipRest(SChunk& chunk);
+	bool readString(SChunk& chunk);
+	bool readName(SChunk& chunk, std::int64_t count);
+	bool readChunk(SChunk& parent);
+	bool readMaterialChunk(SChunk& parent);
+	bool readPercentageChunk(SChunk& parent);
+	bool readColorChunk(SChunk& parent);
+	bool readFrameChunk(SChunk& parent);
+	bool readStaleFrameChunk(SChunk& parent, const SChunk& chunk);
+	bool readObjectChunk(SChunk& parent, int depth);
+	bool composeObject();
+
+	CByteReader File;
+	// What the loader holds of the object being read, until it composes it.
+	bool HasVertices = false;
+	bool HasFaces = false;
+	bool HasCoords = false;
+	bool HasSmoothing = false;
+	unsigned FaceCount = 0;
+	unsigned LargestGroupFace = 0;
+	bool HasGroupFaces = false;
+};

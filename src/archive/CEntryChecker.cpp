@@ -1,0 +1,36 @@
+#include "CEntryChecker.h"
+
+#include "C3dsChecker.h"
+#include "CBmpChecker.h"
+#include "CFontXmlChecker.h"
+#include "CJpegChecker.h"
+#include "CMs3dChecker.h"
+#include "CPngChecker.h"
+#include "CTgaChecker.h"
+#include "CXChecker.h"
+
+using irr::core::hasFileExtension;
+
+bool CEntryChecker::check(const irr::io::path& name, const std::vector<unsigned char>& data)
+{
+	// The TGA loader's probe reads a footer from the end of any file offered to it by content.
+	if (!hasFileExtension(name, "tga") && CTgaChecker::hasFooter(data))
+		return false;
+	if (hasFileExtension(name, "3ds"))
+		return C3dsChecker::check(data);
+	if (hasFileExtension(name, "x"))
+		return CXChecker::check(data);
+	if (hasFileExtension(name, "ms3d"))
+		return CMs3dChecker::check(data);
+	if (!CFontXmlChecker::check(data))
+		return false;
+	if (hasFileExtension(name, "bmp"))
+		return CBmpChecker::check(data);
+	if (hasFileExtension(name, "tga"))
+		return CTgaChecker::check(data);
+	if (hasFileExtension(name, "jpg", "jpeg"))
+		return CJpegChecker::check(data);
+	if (hasFileExtension(name, "png"))
+		return CPngChecker::check(data);
+	return false;
+}

@@ -1,0 +1,134 @@
+#include "CMs3dChecker.h"
+
+#include "CByteReader.h"
+
+#include <cstring>
+
+namespace
+{
+const std::size_t VertexSize = 15;
+const std::size_t TriangleSize = 70;
+const std::size_t MaterialSize = 361;
+const std::size_t JointSize = 93;
+const std::size_t KeyframeSize = 16;
+// Offsets inside the records.
+const std::size_t TriangleIndices = 2;
+const std::size_t TriangleGroup = 69;
+const std::size_t MaterialTexture = 105;
+const std::size_t MaterialAlphamap = 233;
+const std::size_t JointName = 1;
+const std::size_t JointParentName = 33;
+const std::size_t JointKeyframeCounts = 89;
+}
+
+bool CMs3dChecker::check(const std::vector<unsigned char>& data)
+{
+	CByteReader in(data);
+	if (!in.need(14) || std::memcmp(in.here(), "MS3D000000", 10) != 0)
+		return false;
+	in.skip(10);
+	const std::int32_t version = in.s32();
+	if (version < 3 || version > 4)
+		return false;
+
+	const unsigned vertexCount = in.u16();
+	in.skip(VertexSize * vertexCount);
+	const unsigned triangleCount = in.u16();
+	const std::size_t triangles = in.pos();
+	if (!in.skip(TriangleSize * triangleCount))
+		return false;
+
+	const unsigned groupCount = in.u16();
+	std::vector<unsigned> groupMaterials;
+	std::size_t groupedTriangles = 0;
+	for (unsigned i = 0; i < groupCount; ++i)
+	{
+		in.skip(1);
+		if (!in.hasTerminator(32))
+			return false;
+		in.skip(32);
+		const unsigned count = in.u16();
+		in.skip(2 * std::size_t(count));
+		const unsigned material = in.u8();
+		if (!in.ok())
+			return false;
+		groupMaterials.push_back(material == 255 ? 0 : material);
+		groupedTriangles += count;
+	}
+
+	const unsigned materialCount = in.u16();
+	for (unsigned i = 0; i < materialCount; ++i)
+	{
+		CByteReader material(data, in.pos());
+		if (!material.skip(MaterialTexture) || !material.hasTerminator(128) || !material.skip(128) ||
+			!material.hasTerminator(128) || !in.skip(MaterialSize))
+			return false;
+		static_assert(MaterialAlphamap == MaterialTexture + 128, "the alpha map follows the texture");
+	}
+
+	in.skip(12); // frames per second, current time, frame count
+	const unsigned jointCount = in.u16();
+	if (!in.ok())
+		return false;
+	for (unsigned i = 0; i < jointCount; ++i)
+	{
+		CByteReader joint(data, in.pos() + JointName);
+		if (!joint.hasTerminator(32) || !joint.skip(32) || !joint.hasTerminator(32))
+			return false;
+		joint.seek(in.pos() + JointKeyframeCounts);
+		const std::size_t keyframes = std::size_t(joint.u16()) + joint.u16();
+		static_assert(JointParentName == JointName + 32, "the parent's name follows the joint's");
+		if (!joint.ok() || !in.skip(JointSize + KeyframeSize * keyframes))
+			return false;
+	}
+
+	if (jointCount && version == 4 && in.left() > 0)
+	{
+		in.skip(4);
+		for (int group = 0; group < 4; ++group)
+		{
+			const std::uint32_t comments = in.u32();
+			for (std::uint32_t i = 0; i < comments && in.ok(); ++i)
+			{
+				if (group != 3)
+					in.skip(4);
+				const std::int32_t length = in.s32();
+				if (length < 0)
+					return false;
+				in.skip(std::size_t(length));
+			}
+		}
+		if (in.ok() && in.left() > 0)
+		{
+			const std::int32_t subVersion = in.s32();
+			in.skip((subVersion == 1 ? 6 : 10) * std::size_t(vertexCount));
+		}
+		if (in.ok() && in.left() > 0)
+		{
+			in.skip(4);
+			in.skip(12 * std::size_t(jointCount));
+		}
+		if (in.ok() && in.left() > 0)
+			in.skip(4);
+		if (!in.ok())
+			return false;
+	}
+
+	// The loader indexes vertices, groups and their mesh buffers (one per material, at least one) by
+	// what the triangles say, and hands each group as many of the triangles' indices as it counts.
+	const unsigned bufferCount = materialCount == 0 ? 1 : materialCount;
+	if (groupedTriangles > triangleCount)
+		return false;
+	for (unsigned i = 0; i < triangleCount; ++i)
+	{
+		CByteReader triangle(data, triangles + i * TriangleSize + TriangleIndices);
+		for (int j = 0; j < 3; ++j)
+			if (triangle.u16() >= vertexCount)
+				return false;
+		triangle.seek(triangles + i * TriangleSize + TriangleGroup);
+		const unsigned group = triangle.u8();
+		if (group >= groupCount || groupMaterials[group] >= bufferCount)
+			return false;
+	}
+	return true;
+}

@@ -1,0 +1,740 @@
+#include "CXChecker.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+bool equalsIgnoringCase(const std::string& a, const char* b)
+{
+	const std::size_t length = std::strlen(b);
+	if (a.size() != length)
+		return false;
+	for (std::size_t i = 0; i < length; ++i)
+		if (std::tolower((unsigned char)(a[i])) != std::tolower((unsigned char)(b[i])))
+			return false;
+	return true;
+}
+}
+
+bool CXChecker::check(const std::vector<unsigned char>& data)
+{
+	// The loader compares the 16-byte header of any file of at least 12 bytes.
+	const char* text = reinterpret_cast<const char*>(data.data());
+	if (data.size() < 16 || std::memcmp(text, "xof ", 4) != 0 || std::memcmp(text + 8, "txt ", 4) != 0 ||
+		(std::memcmp(text + 12, "0032", 4) != 0 && std::memcmp(text + 12, "0064", 4) != 0))
+		return false;
+	CXChecker checker(data);
+	checker.readUntilEndOfLine();
+	if (!checker.parseFile())
+		return false;
+	for (const SMesh& mesh : checker.Meshes)
+		if (!isUsable(mesh))
+			return false;
+	return true;
+}
+
+int CXChecker::at(std::size_t i)
+{
+	if (i >= Data.size())
+	{
+		Failed = true;
+		return 0;
+	}
+	return (signed char)(Data[i]);
+}
+
+bool CXChecker::isSpace(int c) const
+{
+	return c == ' ' || c == '\f' || c == '\n' || c == '\r' || c == '\t' || c == '\v';
+}
+
+bool CXChecker::isDigit(int c) const
+{
+	return c >= '0' && c <= '9';
+}
+
+bool CXChecker::fits(std::uint64_t count) const
+{
+	return count <= Data.size() - std::min(P, Data.size());
+}
+
+void CXChecker::readUntilEndOfLine()
+{
+	while (P < Data.size())
+	{
+		const int c = at(P++);
+		if (c == '\n' || c == '\r')
+			return;
+	}
+}
+
+void CXChecker::findNextNoneWhiteSpace()
+{
+	while (true)
+	{
+		while (P < Data.size() && isSpace(at(P)))
+			++P;
+		if (P >= Data.size())
+			return;
+		// A comment starts with "//" or '#'; the loader looks one character ahead at any '/'.
+		if ((at(P) == '/' && at(P + 1) == '/') || at(P) == '#')
+			readUntilEndOfLine();
+		else
+			break;
+	}
+}
+
+void CXChecker::findNextNoneWhiteSpaceNumber()
+{
+	while (P < Data.size() && at(P) != '-' && at(P) != '.' && !isDigit(at(P)))
+	{
+		if ((at(P) == '/' && at(P + 1) == '/') || at(P) == '#')
+			readUntilEndOfLine();
+		else
+			++P;
+	}
+}
+
+std::string CXChecker::getNextToken()
+{
+	std::string token;
+	findNextNoneWhiteSpace();
+	if (P >= Data.size())
+		return token;
+	while (P < Data.size() && !isSpace(at(P)))
+	{
+		const int c = at(P);
+		if (c == ';' || c == '}' || c == '{' || c == ',')
+		{
+			if (token.empty())
+			{
+				token += char(c);
+				++P;
+			}
+			break;
+		}
+		token += char(c);
+		++P;
+	}
+	return token;
+}
+
+bool CXChecker::getNextTokenAsString()
+{
+	findNextNoneWhiteSpace();
+	if (P >= Data.size() || at(P) != '"')
+		return false;
+	++P;
+	while (P < Data.size() && at(P) != '"')
+		++P;
+	// The loader looks at the character after the closing quote first, also when there is none.
+	if (at(P + 1) != ';' || at(P) != '"')
+		return false;
+	P += 2;
+	return true;
+}
+
+std::uint32_t CXChecker::readInt()
+{
+	findNextNoneWhiteSpaceNumber();
+	// Digits are read up to the first other character, which must lie inside the file.
+	std::uint32_t value = 0;
+	bool overflow = false;
+	while (isDigit(at(P)))
+	{
+		const std::uint32_t next = value * 10 + std::uint32_t(at(P) - '0');
+		if (next < value)
+		{
+			value = 0xFFFFFFFF;
+			overflow = true;
+		}
+		if (!overflow)
+			value = next;
+		++P;
+	}
+	return value;
+}
+
+void CXChecker::readFloat()
+{
+	findNextNoneWhiteSpaceNumber();
+	if (at(P) == '-' || at(P) == '+')
+		++P;
+	while (isDigit(at(P)))
+		++P;
+	if (at(P) == '.')
+	{
+		++P;
+		while (isDigit(at(P)))
+			++P;
+	}
+	if (at(P) == 'e' || at(P) == 'E')
+	{
+		++P;
+		if (at(P) == '-' || at(P) == '+')
+			++P;
+		while (isDigit(at(P)))
+			++P;
+	}
+}
+
+void CXChecker::readFloats(int count)
+{
+	for (int i = 0; i < count && !Failed; ++i)
+		readFloat();
+}
+
+bool CXChecker::checkForClosingBrace()
+{
+	return getNextToken() == "}";
+}
+
+bool CXChecker::checkForOneFollowingSemicolons()
+{
+	if (getNextToken() == ";")
+		return true;
+	--P;
+	return false;
+}
+
+bool CXChecker::checkForTwoFollowingSemicolons()
+{
+	for (int k = 0; k < 2; ++k)
+		if (getNextToken() != ";")
+		{
+			--P;
+			return false;
+		}
+	return true;
+}
+
+bool CXChecker::readHeadOfDataObject(std::string* name)
+{
+	const std::string nameOrBrace = getNextToken();
+	if (nameOrBrace != "{")
+	{
+		if (name)
+			*name = nameOrBrace;
+		if (getNextToken() != "{")
+			return false;
+	}
+	return true;
+}
+
+bool CXChecker::parseFile()
+{
+	while (!Failed)
+	{
+		const std::string name = getNextToken();
+		if (name.empty())
+			return !Failed;
+		bool ok = true;
+		if (name == "template")
+			ok = parseDataObjectTemplate();
+		else if (name == "Frame")
+			ok = parseDataObjectFrame(1);
+		else if (name == "Mesh")
+		{
+			Meshes.emplace_back();
+			ok = parseDataObjectMesh(Meshes.back());
+		}
+		else if (name == "AnimationSet")
+			ok = parseDataObjectAnimationSet();
+		else if (name == "Material")
+		{
+			TemplateMaterials.push_back(getNextToken());
+			ok = parseDataObjectMaterial();
+		}
+		else if (name != "}")
+			ok = parseUnknownDataObject();
+		// Where the loader gives up, it keeps what it parsed so far and finishes it as if whole.
+		if (!ok)
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDataObjectTemplate()
+{
+	std::string name;
+	if (!readHeadOfDataObject(&name))
+		return false;
+	getNextToken(); // the GUID
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		if (token == "}")
+			return true;
+		if (token.empty())
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDataObjectFrame(int depth)
+{
+	std::string name;
+	if (depth > MaxDepth || !readHeadOfDataObject(&name))
+		return false;
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		bool ok = true;
+		if (token.empty())
+			return false;
+		if (token == "}")
+			return true;
+		if (token == "Frame")
+			ok = parseDataObjectFrame(depth + 1);
+		else if (token == "FrameTransformMatrix")
+		{
+			if (!readHeadOfDataObject())
+				return false;
+			readFloats(16);
+			checkForOneFollowingSemicolons();
+			checkForOneFollowingSemicolons();
+			ok = checkForClosingBrace();
+		}
+		else if (token == "Mesh")
+		{
+			Meshes.emplace_back();
+			ok = parseDataObjectMesh(Meshes.back());
+		}
+		else
+			ok = parseUnknownDataObject();
+		if (!ok)
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDataObjectMesh(SMesh& mesh)
+{
+	std::string name;
+	if (!readHeadOfDataObject(&name))
+		return false;
+	mesh.VertexCount = readInt();
+	if (!fits(mesh.VertexCount))
+		return false;
+	readFloats(3 * int(std::min<std::uint32_t>(mesh.VertexCount, 0x7FFFFFFF / 3)));
+	checkForTwoFollowingSemicolons();
+
+	const std::uint32_t faceCount = readInt();
+	if (!fits(faceCount))
+		return false;
+	mesh.IndexCount = std::size_t(faceCount) * 3;
+	mesh.IndexCountPerFace.assign(faceCount, 0);
+	for (std::uint32_t k = 0; k < faceCount && !Failed; ++k)
+	{
+		const std::uint32_t corners = readInt();
+		// A polygon is cut into a fan of triangles; the loader keeps their index count in 16 bits.
+		if (corners < 3 || !fits(corners) || (corners - 2) * 3 > 0xFFFF)
+			return false;
+		mesh.IndexCount += (corners - 3) * std::size_t(3);
+		mesh.IndexCountPerFace[k] = (corners - 2) * 3;
+		for (std::uint32_t f = 0; f < corners; ++f)
+			if (readInt() >= mesh.VertexCount)
+				return false;
+	}
+	checkForTwoFollowingSemicolons();
+
+	bool listed = false;
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		bool ok = true;
+		if (token.empty())
+			return false;
+		if (token == "}")
+			return true;
+		if (token == "MeshNormals")
+			ok = parseDataObjectMeshNormals(mesh);
+		else if (token == "MeshTextureCoords")
+			ok = parseDataObjectMeshTextureCoords(mesh);
+		else if (token == "MeshVertexColors")
+			ok = parseDataObjectMeshVertexColors(mesh);
+		else if (token == "MeshMaterialList")
+		{
+			// A second list would shrink the materials of the first under their faces.
+			ok = !listed && parseDataObjectMeshMaterialList(mesh);
+			listed = true;
+		}
+		else if (token == "DeclData")
+			ok = parseDeclData(mesh);
+		else if (token == "FVFData")
+			ok = parseFvfData(mesh);
+		else if (token == "XSkinMeshHeader")
+			ok = parseDataObjectSkinMeshHeader();
+		else if (token == "SkinWeights")
+			ok = parseDataObjectSkinWeights(mesh);
+		else
+			ok = parseUnknownDataObject();
+		if (!ok)
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDataObjectSkinWeights(SMesh& mesh)
+{
+	if (!readHeadOfDataObject() || !getNextTokenAsString())
+		return false;
+	const std::uint32_t weights = readInt();
+	if (!fits(weights))
+		return false;
+	mesh.HasWeights = mesh.HasWeights || weights > 0;
+	for (std::uint32_t i = 0; i < weights && !Failed; ++i)
+		readInt();
+	for (std::uint32_t i = 0; i < weights && !Failed; ++i)
+		readFloat();
+	readFloats(16);
+	checkForOneFollowingSemicolons();
+	checkForOneFollowingSemicolons();
+	return checkForClosingBrace();
+}
+
+bool CXChecker::parseDataObjectSkinMeshHeader()
+{
+	if (!readHeadOfDataObject())
+		return false;
+	readInt();
+	readInt();
+	readInt();
+	getNextToken();
+	return checkForClosingBrace();
+}
+
+bool CXChecker::parseDataObjectMeshNormals(SMesh& mesh)
+{
+	if (!readHeadOfDataObject())
+		return false;
+	const std::uint32_t normals = readInt();
+	if (!fits(normals))
+		return false;
+	readFloats(3 * int(std::min<std::uint32_t>(normals, 0x7FFFFFFF / 3)));
+	checkForTwoFollowingSemicolons();
+	const std::uint32_t faces = readInt();
+	for (std::uint32_t k = 0; k < faces && !Failed; ++k)
+	{
+		// Each face gives as many normals as the mesh's face has corners.
+		if (k >= mesh.IndexCountPerFace.size())
+			return false;
+		const std::uint32_t corners = readInt();
+		if ((corners - 2) * 3 != mesh.IndexCountPerFace[k] || !fits(corners))
+			return false;
+		for (std::uint32_t h = 0; h < corners; ++h)
+			if (readInt() >= normals)
+				return false;
+	}
+	checkForTwoFollowingSemicolons();
+	return checkForClosingBrace();
+}
+
+bool CXChecker::parseDataObjectMeshTextureCoords(SMesh& mesh)
+{
+	if (!readHeadOfDataObject())
+		return false;
+	const std::uint32_t coords = readInt();
+	// The loader writes the coordinates into the vertices, one by one.
+	if (coords > mesh.VertexCount)
+		return false;
+	readFloats(2 * int(coords));
+	checkForTwoFollowingSemicolons();
+	return checkForClosingBrace();
+}
+
+bool CXChecker::parseDataObjectMeshVertexColors(SMesh& mesh)
+{
+	if (!readHeadOfDataObject())
+		return false;
+	mesh.HasVertexColors = true;
+	const std::uint32_t colors = readInt();
+	if (!fits(colors))
+		return false;
+	for (std::uint32_t i = 0; i < colors && !Failed; ++i)
+	{
+		if (readInt() >= mesh.VertexCount)
+			return false;
+		readFloats(4);
+		checkForOneFollowingSemicolons();
+		checkForOneFollowingSemicolons();
+	}
+	checkForOneFollowingSemicolons();
+	return checkForClosingBrace();
+}
+
+bool CXChecker::parseDataObjectMeshMaterialList(SMesh& mesh)
+{
+	if (!readHeadOfDataObject())
+		return false;
+	// The loader reserves room for as many materials as the list announces.
+	const std::uint32_t announced = readInt();
+	const std::uint32_t faceIndices = readInt();
+	mesh.FaceMaterials.assign(mesh.IndexCount / 3, 0);
+	std::size_t triangle = 0;
+	std::uint32_t material = 0;
+	for (std::size_t face = 0; face < mesh.IndexCountPerFace.size() && !Failed; ++face)
+	{
+		if (face < faceIndices)
+			material = readInt();
+		for (std::uint32_t k = 0; k < mesh.IndexCountPerFace[face] / 3; ++k)
+			mesh.FaceMaterials[triangle++] = material;
+	}
+	if (at(P) == ';')
+		++P;
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		bool ok = true;
+		if (token.empty())
+			return false;
+		if (token == "}")
+			return announced <= mesh.MaterialCount;
+		if (token == "{")
+		{
+			const std::string name = getNextToken();
+			mesh.MaterialCount += std::size_t(std::count(TemplateMaterials.begin(), TemplateMaterials.end(), name));
+			getNextToken();
+		}
+		else if (token == "Material")
+		{
+			++mesh.MaterialCount;
+			ok = parseDataObjectMaterial();
+		}
+		else if (token != ";")
+			ok = parseUnknownDataObject();
+		if (!ok)
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDeclData(SMesh& mesh)
+{
+	// Vertex elements: type, method, usage, usage index; the loader takes normals, and the first two
+	// sets of texture coordinates, at the offsets the types before them add up to.
+	const std::uint32_t elements = readInt();
+	if (!fits(elements))
+		return false;
+	std::uint16_t size = 0;
+	struct SElement
+	{
+		std::int16_t Position = -1;
+		std::int16_t Type = -1;
+		std::int64_t Bytes;
+	} normal{-1, -1, 12}, uv{-1, -1, 8}, uv2{-1, -1, 8};
+	static const std::uint16_t typeSizes[] = {4, 8, 12, 16, 4, 4, 4, 8, 4, 4, 8, 4, 8, 4, 4, 4, 8};
+	for (std::uint32_t j = 0; j < elements && !Failed; ++j)
+	{
+		const std::uint32_t type = readInt();
+		readInt();
+		const std::uint32_t semantics = readInt();
+		const std::uint32_t index = readInt();
+		SElement* element = semantics == 3 ? &normal : semantics == 5 && index == 0 ? &uv
+			: semantics == 5 && index == 1 ? &uv2 : nullptr;
+		if (element)
+		{
+			element->Position = std::int16_t(size);
+			element->Type = std::int16_t(type);
+		}
+		if (type < sizeof(typeSizes) / sizeof(typeSizes[0]))
+			size = std::uint16_t(size + typeSizes[type]);
+	}
+	const std::uint32_t words = readInt();
+	if (!fits(words))
+		return false;
+	for (std::uint32_t j = 0; j < words && !Failed; ++j)
+		readInt();
+	checkForOneFollowingSemicolons();
+	if (!checkForClosingBrace())
+		return false;
+	// Each vertex's elements are read from the words at the vertex's stride.
+	for (const SElement* element : {&normal, &uv, &uv2})
+	{
+		const std::int16_t wanted = element == &normal ? 2 : 1;
+		if (element->Position == -1 || element->Type != wanted || mesh.VertexCount == 0)
+			continue;
+		const std::int64_t last = std::int64_t(mesh.VertexCount - 1) * size + element->Position;
+		if (element->Position < 0 || last + element->Bytes > std::int64_t(words) * 4)
+			return false;
+	}
+	return true;
+}
+
+bool CXChecker::parseFvfData(SMesh& mesh)
+{
+	if (!readHeadOfDataObject())
+		return false;
+	const std::uint32_t format = readInt();
+	const std::uint32_t words = readInt();
+	if (!fits(words))
+		return false;
+	for (std::uint32_t j = 0; j < words && !Failed; ++j)
+		readInt();
+	// A second set of texture coordinates is read per vertex at a stride the format gives.
+	if ((format & 0x102) && mesh.VertexCount > 0)
+	{
+		const std::int64_t stride = ((format >> 8) & 0xF) * 8;
+		if (std::int64_t(mesh.VertexCount - 1) * stride + 8 > std::int64_t(words) * 4)
+			return false;
+	}
+	checkForOneFollowingSemicolons();
+	return checkForClosingBrace();
+}
+
+bool CXChecker::parseDataObjectMaterial()
+{
+	if (!readHeadOfDataObject())
+		return false;
+	readFloats(4);
+	checkForOneFollowingSemicolons();
+	checkForOneFollowingSemicolons();
+	readFloat();
+	readFloats(3);
+	checkForOneFollowingSemicolons();
+	checkForOneFollowingSemicolons();
+	readFloats(3);
+	checkForOneFollowingSemicolons();
+	checkForOneFollowingSemicolons();
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		bool ok = true;
+		if (token.empty())
+			return false;
+		if (token == "}")
+			return true;
+		if (equalsIgnoringCase(token, "TextureFilename") || equalsIgnoringCase(token, "NormalmapFilename"))
+			ok = parseDataObjectTextureFilename();
+		else
+			ok = parseUnknownDataObject();
+		if (!ok)
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDataObjectTextureFilename()
+{
+	return readHeadOfDataObject() && getNextTokenAsString() && checkForClosingBrace();
+}
+
+bool CXChecker::parseDataObjectAnimationSet()
+{
+	std::string name;
+	if (!readHeadOfDataObject(&name))
+		return false;
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		bool ok = true;
+		if (token.empty())
+			return false;
+		if (token == "}")
+			return true;
+		if (token == "Animation")
+			ok = parseDataObjectAnimation();
+		else
+			ok = parseUnknownDataObject();
+		if (!ok)
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDataObjectAnimation()
+{
+	if (!readHeadOfDataObject())
+		return false;
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		bool ok = true;
+		if (token.empty())
+			return false;
+		if (token == "}")
+			return true;
+		if (token == "AnimationKey")
+			ok = parseDataObjectAnimationKey();
+		else if (token == "{")
+		{
+			getNextToken();
+			ok = checkForClosingBrace();
+		}
+		else
+			ok = parseUnknownDataObject();
+		if (!ok)
+			return false;
+	}
+	return false;
+}
+
+bool CXChecker::parseDataObjectAnimationKey()
+{
+	if (!readHeadOfDataObject())
+		return false;
+	const std::uint32_t type = readInt();
+	if (type > 4)
+		return false;
+	const std::uint32_t keys = readInt();
+	if (!fits(keys))
+		return false;
+	if (keys == 0)
+		checkForOneFollowingSemicolons();
+	// Rotations give four values, scales and positions three, matrices sixteen.
+	const std::uint32_t values = type == 0 ? 4 : type <= 2 ? 3 : 16;
+	for (std::uint32_t i = 0; i < keys && !Failed; ++i)
+	{
+		readInt(); // time
+		if (readInt() != values)
+			return false;
+		readFloats(int(values));
+		if (type >= 3)
+		{
+			// A matrix ends with its own semicolon, and the key with one more.
+			checkForOneFollowingSemicolons();
+			checkForOneFollowingSemicolons();
+		}
+		else
+			checkForTwoFollowingSemicolons();
+	}
+	if (!checkForOneFollowingSemicolons())
+		--P;
+	return checkForClosingBrace();
+}
+
+bool CXChecker::parseUnknownDataObject()
+{
+	while (true)
+	{
+		const std::string token = getNextToken();
+		if (token.empty() || Failed)
+			return false;
+		if (token == "{")
+			break;
+	}
+	for (std::uint32_t depth = 1; depth > 0;)
+	{
+		const std::string token = getNextToken();
+		if (token.empty() || Failed)
+			return false;
+		if (token == "{")
+			++depth;
+		else if (token == "}")
+			--depth;
+	}
+	return true;
+}
+
+bool CXChecker::isUsable(const SMesh& mesh)
+{
+	// Faces without a list take the first material; with no materials the loader adds one. Buffers are
+	// numbered in 16 signed bits.
+	const std::size_t materials = std::max<std::size_t>(mesh.MaterialCount, 1);
+	for (std::uint32_t material : mesh.FaceMaterials)
+		if (material >= materials || material > 0x7FFF)
+			return false;
+	// Weights are mapped through a table that only faces fill.
+	return !mesh.HasWeights || mesh.IndexCount > 0;
+}
