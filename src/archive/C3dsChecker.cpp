@@ -1,5 +1,7 @@
 #include "C3dsChecker.h"
 
+#include <algorithm>
+
 namespace
 {
 enum : unsigned
@@ -416,8 +418,7 @@ bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
 			chunk.Read += 2;
 			for (unsigned i = 0; i < count && File.ok(); ++i)
 			{
-				const unsigned face = File.u16();
-				LargestGroupFace = HasGroupFaces && LargestGroupFace > face ? LargestGroupFace : face;
+				LargestGroupFace = std::max(LargestGroupFace, File.u16());
 				HasGroupFaces = true;
 			}
 			chunk.Read += count * 2;

@@ -11,13 +11,12 @@ const std::size_t TriangleSize = 70;
 const std::size_t MaterialSize = 361;
 const std::size_t JointSize = 93;
 const std::size_t KeyframeSize = 16;
-// Offsets inside the records.
+// Offsets inside the records: a triangle's vertex indices and group, a material's texture and alpha map
+// names (128 bytes each), a joint's name and its parent's (32 bytes each) and its keyframe counts.
 const std::size_t TriangleIndices = 2;
 const std::size_t TriangleGroup = 69;
 const std::size_t MaterialTexture = 105;
-const std::size_t MaterialAlphamap = 233;
 const std::size_t JointName = 1;
-const std::size_t JointParentName = 33;
 const std::size_t JointKeyframeCounts = 89;
 }
 
@@ -63,7 +62,6 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 		if (!material.skip(MaterialTexture) || !material.hasTerminator(128) || !material.skip(128) ||
 			!material.hasTerminator(128) || !in.skip(MaterialSize))
 			return false;
-		static_assert(MaterialAlphamap == MaterialTexture + 128, "the alpha map follows the texture");
 	}
 
 	in.skip(12); // frames per second, current time, frame count
@@ -77,7 +75,6 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 			return false;
 		joint.seek(in.pos() + JointKeyframeCounts);
 		const std::size_t keyframes = std::size_t(joint.u16()) + joint.u16();
-		static_assert(JointParentName == JointName + 32, "the parent's name follows the joint's");
 		if (!joint.ok() || !in.skip(JointSize + KeyframeSize * keyframes))
 			return false;
 	}

@@ -28,6 +28,7 @@ done
 for format in COLLADA IRR OBJ PLY STL; do
 	drivers="$drivers -DNO_IRR_COMPILE_WITH_${format}_WRITER_"
 done
+drivers=$(echo $drivers) # one line, for make
 
 if [ -z "$sources" ]; then
 	sources="$out/sources"
