@@ -93,6 +93,37 @@ bool C3dsChecker::skipRest(SChunk& chunk)
 	return true;
 }
 
+bool C3dsChecker::readFixed(SChunk& chunk, std::size_t size)
+{
+	chunk.Read += std::int64_t(size);
+	return File.skip(size);
+}
+
+bool C3dsChecker::readCountedArray(SChunk& chunk, bool& given, std::size_t elementSize)
+{
+	const unsigned count = File.u16();
+	chunk.Read += 2;
+	// On a count that disagrees with the chunk the loader keeps the count and no array; a second array
+	// in one object leaks the first.
+	if (given || chunk.Length - chunk.Read != std::int64_t(count * elementSize))
+		return false;
+	given = true;
+	return readFixed(chunk, count * elementSize);
+}
+
+template <class FRead>
+bool C3dsChecker::readChildren(SChunk& parent, FRead read)
+{
+	while (parent.Read < parent.Length)
+	{
+		SChunk chunk;
+		if (!header(chunk, &parent) || !read(chunk) || !File.ok())
+			return false;
+		parent.Read += chunk.Read;
+	}
+	return true;
+}
+
 bool C3dsChecker::readString(SChunk& chunk)
 {
 	std::size_t length = 0;
@@ -113,75 +144,50 @@ bool C3dsChecker::readName(SChunk& chunk, std::int64_t count)
 
 bool C3dsChecker::readChunk(SChunk& parent)
 {
-	while (parent.Read < parent.Length)
-	{
-		SChunk chunk;
-		if (!header(chunk, &parent))
-			return false;
-		bool ok = true;
+	return readChildren(parent, [&](SChunk& chunk) {
 		switch (chunk.Id)
 		{
 		case Version:
-			File.skip(2);
-			chunk.Read += 2;
-			ok = skipRest(chunk);
-			break;
+			return readFixed(chunk, 2) && skipRest(chunk);
 		case Material:
-			ok = readMaterialChunk(chunk);
-			break;
+			return readMaterialChunk(chunk);
 		case Keyframer:
-			ok = readFrameChunk(chunk);
-			break;
+			return readFrameChunk(chunk);
 		case Editor:
-			break;
+			return true;
 		case MeshVersion:
 		case 0x01:
-			ok = File.skip(4);
-			chunk.Read += 4;
-			break;
+			return readFixed(chunk, 4);
 		case Object:
-			ok = readString(chunk) && readObjectChunk(chunk, 1) && composeObject();
-			break;
+			return readString(chunk) && readObjectChunk(chunk, 1) && composeObject();
 		default:
-			ok = skipRest(chunk);
+			return skipRest(chunk);
 		}
-		if (!ok || !File.ok())
-			return false;
-		parent.Read += chunk.Read;
-	}
-	return true;
+	});
 }
 
 bool C3dsChecker::readMaterialChunk(SChunk& parent)
 {
 	unsigned section = 0;
-	while (parent.Read < parent.Length)
-	{
-		SChunk chunk;
-		if (!header(chunk, &parent))
-			return false;
-		bool ok = true;
+	return readChildren(parent, [&](SChunk& chunk) {
 		switch (chunk.Id)
 		{
 		case MaterialName:
-			ok = readName(chunk, chunk.Length - chunk.Read);
-			break;
+			return readName(chunk, chunk.Length - chunk.Read);
 		case Ambient:
 		case Diffuse:
 		case Specular:
-			ok = readColorChunk(chunk);
-			break;
+			return readColorChunk(chunk);
 		case Shininess:
 		case Transparency:
-			ok = readPercentageChunk(chunk);
-			break;
+			return readPercentageChunk(chunk);
 		case Wire:
 		case TwoSided:
-			break;
+			return true;
 		case Shading:
-			ok = File.skip(2);
+			// Two bytes read, the whole chunk counted.
 			chunk.Read = chunk.Length;
-			break;
+			return File.skip(2);
 		case TextureMap:
 		case SpecularMap:
 		case OpacityMap:
@@ -194,80 +200,51 @@ bool C3dsChecker::readMaterialChunk(SChunk& parent)
 			const unsigned next = peek.u16();
 			if (!peek.ok())
 				return false;
-			if ((next == PercentInt || next == PercentFloat) && section != ReflectionMap)
-				ok = readPercentageChunk(chunk);
-			break;
+			const bool strength = (next == PercentInt || next == PercentFloat) && section != ReflectionMap;
+			return !strength || readPercentageChunk(chunk);
 		}
 		case MapFile:
 			// The name is kept only under a map section; otherwise it is read and dropped.
-			if (section != 0)
-				ok = readName(chunk, chunk.Length - chunk.Read);
-			else
-				ok = skipRest(chunk);
-			break;
+			return section != 0 ? readName(chunk, chunk.Length - chunk.Read) : skipRest(chunk);
 		case MapTiling:
-			ok = File.skip(2);
-			chunk.Read += 2;
-			break;
+			return readFixed(chunk, 2);
 		case MapUScale:
 		case MapVScale:
 		case MapUOffset:
 		case MapVOffset:
-			ok = File.skip(4);
-			chunk.Read += 4;
-			break;
+			return readFixed(chunk, 4);
 		default:
-			ok = skipRest(chunk);
+			return skipRest(chunk);
 		}
-		if (!ok || !File.ok())
-			return false;
-		parent.Read += chunk.Read;
-	}
-	return true;
+	});
+}
+
+bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> values)
+{
+	SChunk chunk;
+	if (!header(chunk, &parent))
+		return false;
+	bool ok = true;
+	const SValue* known = 0;
+	for (const SValue& value : values)
+		if (value.Id == chunk.Id)
+			known = &value;
+	if (known)
+		ok = readFixed(chunk, known->Size);
+	else
+		ok = skipRest(chunk);
+	parent.Read += chunk.Read;
+	return ok;
 }
 
 bool C3dsChecker::readPercentageChunk(SChunk& parent)
 {
-	SChunk chunk;
-	if (!header(chunk, &parent))
-		return false;
-	bool ok = true;
-	if (chunk.Id == PercentInt)
-	{
-		ok = File.skip(2);
-		chunk.Read += 2;
-	}
-	else if (chunk.Id == PercentFloat)
-	{
-		ok = File.skip(4);
-		chunk.Read += 4;
-	}
-	else
-		ok = skipRest(chunk);
-	parent.Read += chunk.Read;
-	return ok;
+	return readValueChunk(parent, {{PercentInt, 2}, {PercentFloat, 4}});
 }
 
 bool C3dsChecker::readColorChunk(SChunk& parent)
 {
-	SChunk chunk;
-	if (!header(chunk, &parent))
-		return false;
-	bool ok = true;
-	if (chunk.Id == ColorBytes || chunk.Id == ColorBytesLinear)
-	{
-		ok = File.skip(3);
-		chunk.Read += 3;
-	}
-	else if (chunk.Id == ColorFloat || chunk.Id == ColorFloatLinear)
-	{
-		ok = File.skip(12);
-		chunk.Read += 12;
-	}
-	else
-		ok = skipRest(chunk);
-	parent.Read += chunk.Read;
-	return ok;
+	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12}, {ColorFloatLinear, 12}});
 }
 
 bool C3dsChecker::readFrameChunk(SChunk& parent)
@@ -299,8 +276,7 @@ bool C3dsChecker::readFrameChunk(SChunk& parent)
 		case ObjectTag:
 			break;
 		case KeyframeSegment:
-			ok = File.skip(8);
-			chunk.Read += 8;
+			ok = readFixed(chunk, 8);
 			break;
 		case NodeHeader:
 			// A name and three flags, compared by its zero with the names of the mesh buffers.
@@ -309,29 +285,23 @@ bool C3dsChecker::readFrameChunk(SChunk& parent)
 			break;
 		case KeyframeTime:
 		case MorphSmooth:
-			ok = File.skip(4);
-			chunk.Read += 4;
+			ok = readFixed(chunk, 4);
 			break;
 		case NodeId:
-			ok = File.skip(2);
-			chunk.Read += 2;
+			ok = readFixed(chunk, 2);
 			break;
 		case Pivot:
-			ok = File.skip(12);
-			chunk.Read += 12;
+			ok = readFixed(chunk, 12);
 			break;
 		case BoundingBox:
-			ok = File.skip(24);
-			chunk.Read += 24;
+			ok = readFixed(chunk, 24);
 			break;
 		case PositionTrack:
 		case RotationTrack:
 		case ScaleTrack:
 		{
-			const std::size_t fixed = 20 + (chunk.Id == RotationTrack ? 4 : 0) + 12;
-			ok = File.skip(fixed);
-			chunk.Read += std::int64_t(fixed);
-			ok = ok && skipRest(chunk);
+			// Flags and key counts, a rotation's angle, a vector; later keys are skipped.
+			ok = readFixed(chunk, 20 + (chunk.Id == RotationTrack ? 4 : 0) + 12) && skipRest(chunk);
 			break;
 		}
 		default:
@@ -370,35 +340,18 @@ bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
 {
 	if (depth > MaxDepth)
 		return false;
-	while (parent.Read < parent.Length)
-	{
-		SChunk chunk;
-		if (!header(chunk, &parent))
-			return false;
-		bool ok = true;
+	return readChildren(parent, [&](SChunk& chunk) {
 		switch (chunk.Id)
 		{
 		case TriangleMesh:
-			ok = readObjectChunk(chunk, depth + 1);
-			break;
+			return readObjectChunk(chunk, depth + 1);
 		case Vertices:
-		{
-			const unsigned count = File.u16();
-			chunk.Read += 2;
-			// On a count that disagrees with the chunk the loader keeps the count and no vertices.
-			if (HasVertices || chunk.Length - chunk.Read != std::int64_t(count) * 12)
-				return false;
-			HasVertices = true;
-			ok = File.skip(count * 12u);
-			chunk.Read += count * 12;
-			break;
-		}
+			return readCountedArray(chunk, HasVertices, 12);
 		case PointFlags:
 		{
 			const unsigned count = File.u16();
-			ok = File.skip(count * 2u);
-			chunk.Read += (count + 1) * 2;
-			break;
+			chunk.Read += 2;
+			return readFixed(chunk, count * 2u);
 		}
 		case Faces:
 			if (HasFaces)
@@ -406,10 +359,7 @@ bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
 			HasFaces = true;
 			FaceCount = File.u16();
 			chunk.Read += 2;
-			ok = File.skip(FaceCount * 8u);
-			chunk.Read += FaceCount * 8;
-			ok = ok && readObjectChunk(chunk, depth + 1);
-			break;
+			return readFixed(chunk, FaceCount * 8u) && readObjectChunk(chunk, depth + 1);
 		case FaceMaterial:
 		{
 			if (!readString(chunk))
@@ -422,42 +372,23 @@ bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
 				HasGroupFaces = true;
 			}
 			chunk.Read += count * 2;
-			break;
+			return true;
 		}
 		case TextureCoords:
-		{
-			const unsigned count = File.u16();
-			chunk.Read += 2;
-			if (HasCoords || chunk.Length - chunk.Read != std::int64_t(count) * 8)
-				return false;
-			HasCoords = true;
-			ok = File.skip(count * 8u);
-			chunk.Read += count * 8;
-			break;
-		}
+			return readCountedArray(chunk, HasCoords, 8);
 		case MeshMatrix:
-			ok = File.skip(48);
-			chunk.Read += 48;
-			break;
+			return readFixed(chunk, 48);
 		case MeshColor:
-			ok = File.skip(1);
-			chunk.Read += 1;
-			break;
+			return readFixed(chunk, 1);
 		case Smoothing:
 			if (HasSmoothing)
 				return false;
 			HasSmoothing = true;
-			ok = File.skip(FaceCount * 4u);
-			chunk.Read += FaceCount * 4;
-			break;
+			return readFixed(chunk, FaceCount * 4u);
 		default:
-			ok = skipRest(chunk);
+			return skipRest(chunk);
 		}
-		if (!ok || !File.ok())
-			return false;
-		parent.Read += chunk.Read;
-	}
-	return true;
+	});
 }
 
 bool C3dsChecker::composeObject()

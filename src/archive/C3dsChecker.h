@@ -3,6 +3,7 @@
 #include "CByteReader.h"
 
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
 //! Whether the engine's 3DS loader stays inside a file and ends. It walks the chunks keeping its own count
@@ -31,10 +32,28 @@ private:
 
 	bool header(SChunk& chunk, const SChunk* parent);
 	bool skipRest(SChunk& chunk);
+	//! A record of a size the loader reads whatever the chunk's length.
+	bool readFixed(SChunk& chunk, std::size_t size);
+	//! An array after its 16-bit count, which the loader keeps until the object is composed.
+	bool readCountedArray(SChunk& chunk, bool& given, std::size_t elementSize);
 	bool readString(SChunk& chunk);
 	bool readName(SChunk& chunk, std::int64_t count);
+	//! Reads the chunks inside parent, as the loader does, up to the length it counts; read(chunk) reads
+	//! one after its header and says whether that went well.
+	template <class FRead>
+	bool readChildren(SChunk& parent, FRead read);
 	bool readChunk(SChunk& parent);
 	bool readMaterialChunk(SChunk& parent);
+	//! A value's id and size.
+	struct SValue
+	{
+		unsigned Id;
+		std::size_t Size;
+	};
+
+	//! A colour or percentage inside its parent: the loader reads a value of a size its id gives, and
+	//! skips the chunk under any other id.
+	bool readValueChunk(SChunk& parent, std::initializer_list<SValue> values);
 	bool readPercentageChunk(SChunk& parent);
 	bool readColorChunk(SChunk& parent);
 	bool readFrameChunk(SChunk& parent);

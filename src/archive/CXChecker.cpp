@@ -222,6 +222,22 @@ bool CXChecker::readHeadOfDataObject(std::string* name)
 	return true;
 }
 
+template <class FParse>
+bool CXChecker::parseBlock(FParse parse)
+{
+	while (!Failed)
+	{
+		const std::string token = getNextToken();
+		if (token.empty())
+			return false;
+		if (token == "}")
+			return true;
+		if (!parse(token))
+			return false;
+	}
+	return false;
+}
+
 bool CXChecker::parseFile()
 {
 	while (!Failed)
@@ -277,36 +293,25 @@ bool CXChecker::parseDataObjectFrame(int depth)
 	std::string name;
 	if (depth > MaxDepth || !readHeadOfDataObject(&name))
 		return false;
-	while (!Failed)
-	{
-		const std::string token = getNextToken();
-		bool ok = true;
-		if (token.empty())
-			return false;
-		if (token == "}")
-			return true;
+	return parseBlock([this, depth](const std::string& token) {
 		if (token == "Frame")
-			ok = parseDataObjectFrame(depth + 1);
-		else if (token == "FrameTransformMatrix")
+			return parseDataObjectFrame(depth + 1);
+		if (token == "FrameTransformMatrix")
 		{
 			if (!readHeadOfDataObject())
 				return false;
 			readFloats(16);
 			checkForOneFollowingSemicolons();
 			checkForOneFollowingSemicolons();
-			ok = checkForClosingBrace();
+			return checkForClosingBrace();
 		}
-		else if (token == "Mesh")
+		if (token == "Mesh")
 		{
 			Meshes.emplace_back();
-			ok = parseDataObjectMesh(Meshes.back());
+			return parseDataObjectMesh(Meshes.back());
 		}
-		else
-			ok = parseUnknownDataObject();
-		if (!ok)
-			return false;
-	}
-	return false;
+		return parseUnknownDataObject();
+	});
 }
 
 bool CXChecker::parseDataObjectMesh(SMesh& mesh)
@@ -340,40 +345,30 @@ bool CXChecker::parseDataObjectMesh(SMesh& mesh)
 	checkForTwoFollowingSemicolons();
 
 	bool listed = false;
-	while (!Failed)
-	{
-		const std::string token = getNextToken();
-		bool ok = true;
-		if (token.empty())
-			return false;
-		if (token == "}")
-			return true;
+	return parseBlock([this, &mesh, &listed](const std::string& token) {
 		if (token == "MeshNormals")
-			ok = parseDataObjectMeshNormals(mesh);
-		else if (token == "MeshTextureCoords")
-			ok = parseDataObjectMeshTextureCoords(mesh);
-		else if (token == "MeshVertexColors")
-			ok = parseDataObjectMeshVertexColors(mesh);
-		else if (token == "MeshMaterialList")
+			return parseDataObjectMeshNormals(mesh);
+		if (token == "MeshTextureCoords")
+			return parseDataObjectMeshTextureCoords(mesh);
+		if (token == "MeshVertexColors")
+			return parseDataObjectMeshVertexColors(mesh);
+		if (token == "MeshMaterialList")
 		{
 			// A second list would shrink the materials of the first under their faces.
-			ok = !listed && parseDataObjectMeshMaterialList(mesh);
+			const bool first = !listed;
 			listed = true;
+			return first && parseDataObjectMeshMaterialList(mesh);
 		}
-		else if (token == "DeclData")
-			ok = parseDeclData(mesh);
-		else if (token == "FVFData")
-			ok = parseFvfData(mesh);
-		else if (token == "XSkinMeshHeader")
-			ok = parseDataObjectSkinMeshHeader();
-		else if (token == "SkinWeights")
-			ok = parseDataObjectSkinWeights(mesh);
-		else
-			ok = parseUnknownDataObject();
-		if (!ok)
-			return false;
-	}
-	return false;
+		if (token == "DeclData")
+			return parseDeclData(mesh);
+		if (token == "FVFData")
+			return parseFvfData(mesh);
+		if (token == "XSkinMeshHeader")
+			return parseDataObjectSkinMeshHeader();
+		if (token == "SkinWeights")
+			return parseDataObjectSkinWeights(mesh);
+		return parseUnknownDataObject();
+	});
 }
 
 bool CXChecker::parseDataObjectSkinWeights(SMesh& mesh)
@@ -483,31 +478,23 @@ bool CXChecker::parseDataObjectMeshMaterialList(SMesh& mesh)
 	}
 	if (at(P) == ';')
 		++P;
-	while (!Failed)
-	{
-		const std::string token = getNextToken();
-		bool ok = true;
-		if (token.empty())
-			return false;
-		if (token == "}")
-			return announced <= mesh.MaterialCount;
+	const bool ok = parseBlock([this, &mesh](const std::string& token) {
 		if (token == "{")
 		{
+			// A reference to materials given before, by name.
 			const std::string name = getNextToken();
 			mesh.MaterialCount += std::size_t(std::count(TemplateMaterials.begin(), TemplateMaterials.end(), name));
 			getNextToken();
+			return true;
 		}
-		else if (token == "Material")
+		if (token == "Material")
 		{
 			++mesh.MaterialCount;
-			ok = parseDataObjectMaterial();
+			return parseDataObjectMaterial();
 		}
-		else if (token != ";")
-			ok = parseUnknownDataObject();
-		if (!ok)
-			return false;
-	}
-	return false;
+		return token == ";" || parseUnknownDataObject();
+	});
+	return ok && announced <= mesh.MaterialCount;
 }
 
 bool CXChecker::parseDeclData(SMesh& mesh)
@@ -597,22 +584,11 @@ bool CXChecker::parseDataObjectMaterial()
 	readFloats(3);
 	checkForOneFollowingSemicolons();
 	checkForOneFollowingSemicolons();
-	while (!Failed)
-	{
-		const std::string token = getNextToken();
-		bool ok = true;
-		if (token.empty())
-			return false;
-		if (token == "}")
-			return true;
+	return parseBlock([this](const std::string& token) {
 		if (equalsIgnoringCase(token, "TextureFilename") || equalsIgnoringCase(token, "NormalmapFilename"))
-			ok = parseDataObjectTextureFilename();
-		else
-			ok = parseUnknownDataObject();
-		if (!ok)
-			return false;
-	}
-	return false;
+			return parseDataObjectTextureFilename();
+		return parseUnknownDataObject();
+	});
 }
 
 bool CXChecker::parseDataObjectTextureFilename()
@@ -625,49 +601,26 @@ bool CXChecker::parseDataObjectAnimationSet()
 	std::string name;
 	if (!readHeadOfDataObject(&name))
 		return false;
-	while (!Failed)
-	{
-		const std::string token = getNextToken();
-		bool ok = true;
-		if (token.empty())
-			return false;
-		if (token == "}")
-			return true;
-		if (token == "Animation")
-			ok = parseDataObjectAnimation();
-		else
-			ok = parseUnknownDataObject();
-		if (!ok)
-			return false;
-	}
-	return false;
+	return parseBlock([this](const std::string& token) {
+		return token == "Animation" ? parseDataObjectAnimation() : parseUnknownDataObject();
+	});
 }
 
 bool CXChecker::parseDataObjectAnimation()
 {
 	if (!readHeadOfDataObject())
 		return false;
-	while (!Failed)
-	{
-		const std::string token = getNextToken();
-		bool ok = true;
-		if (token.empty())
-			return false;
-		if (token == "}")
-			return true;
+	return parseBlock([this](const std::string& token) {
 		if (token == "AnimationKey")
-			ok = parseDataObjectAnimationKey();
-		else if (token == "{")
+			return parseDataObjectAnimationKey();
+		if (token == "{")
 		{
+			// The animated frame, by name.
 			getNextToken();
-			ok = checkForClosingBrace();
+			return checkForClosingBrace();
 		}
-		else
-			ok = parseUnknownDataObject();
-		if (!ok)
-			return false;
-	}
-	return false;
+		return parseUnknownDataObject();
+	});
 }
 
 bool CXChecker::parseDataObjectAnimationKey()

@@ -55,6 +55,10 @@ private:
 	bool fits(std::uint64_t count) const;
 
 	// The loader's parse, object by object.
+	//! Reads the objects of a block up to its closing brace, each through parse(token), which says whether
+	//! it went well; the end of the file before the brace fails, as the loader gives up there.
+	template <class FParse>
+	bool parseBlock(FParse parse);
 	bool parseFile();
 	bool parseDataObjectTemplate();
 	bool parseDataObjectFrame(int depth);
