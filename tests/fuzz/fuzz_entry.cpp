@@ -1,8 +1,9 @@
 // A libFuzzer target for one entry of the media archive: the input becomes that entry of an archive of
 // its own, which is mounted and loaded exactly as the program does (CCheckedArchive::mount, then getMesh,
 // getTexture or getFont on the null device, which runs the real decoders). Built by tests/fuzz/run.sh,
-// once per format, with KESTROVA_FUZZ_ENTRY naming the entry and KESTROVA_FUZZ_LOAD the call.
+// once per format, with KESTROVA_FUZZ_ENTRY naming the entry's constant and KESTROVA_FUZZ_LOAD the call.
 #include "CCheckedArchive.h"
+#include "kestrovaMedia.h"
 
 #include <irrlicht.h>
 #include <zip.h>

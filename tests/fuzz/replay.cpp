@@ -4,6 +4,7 @@
 // program's call for that entry. Built and run by tests/fuzz/replay.sh.
 // Usage: kestrova_replay [--unchecked] FILE
 #include "CCheckedArchive.h"
+#include "kestrovaMedia.h"
 
 #include <irrlicht.h>
 #include <zip.h>
@@ -49,7 +50,7 @@ int main(int argc, char** argv)
 	bool loaded = false;
 	if (core::hasFileExtension(name, "3ds", "x", "ms3d"))
 		loaded = device->getSceneManager()->getMesh(name) != 0;
-	else if (entry == "Palatino12.bmp" || entry == "CorvellMod.bmp")
+	else if (entry == kestrova::media::MenuFont || entry == kestrova::media::LoadingFont)
 		loaded = device->getGUIEnvironment()->getFont(name) != 0;
 	else
 		loaded = device->getVideoDriver()->getTexture(name) != 0;

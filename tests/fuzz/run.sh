@@ -5,8 +5,12 @@
 # Usage: run.sh ARCHIVE SECONDS [TARGET...]
 #   ARCHIVE  a baked Kestrova.zip
 #   TARGET   3ds x ms3d bmp font tga jpg png (all by default)
-# KESTROVA_ENGINE_SOURCES names the folder of unpacked Debian sources (see build_engine.sh); the build and
-# the findings go to build-fuzz/ (findings in build-fuzz/artifacts/TARGET/, logs in build-fuzz/logs/).
+# KESTROVA_ENGINE_SOURCES names the folder of unpacked Debian sources (see build_engine.sh). With
+# KESTROVA_FUZZ_ENGINE=debian the targets link Debian's own library instead, uninstrumented: coverage then
+# guides through the archive's checks only, and findings are the engine's crashes, hangs, leaks, oversized
+# allocations and the overruns the sanitizer sees in the C library calls, as in the program as built.
+# The build and the findings go to build-fuzz/ (findings in build-fuzz/artifacts/TARGET/, logs in
+# build-fuzz/logs/).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 archive=$(realpath "${1:?usage: run.sh ARCHIVE SECONDS [TARGET...]}")
@@ -18,33 +22,47 @@ out="$root/build-fuzz"
 engine="$out/engine"
 mkdir -p "$out/logs"
 
-"$root/tests/fuzz/build_engine.sh" "$engine" ${KESTROVA_ENGINE_SOURCES:-}
+if [ "${KESTROVA_FUZZ_ENGINE:-}" = debian ]; then
+	out="$out/debian"
+	engine_flags=(-I/usr/include/irrlicht)
+	engine_libs=(-lIrrlicht -lpng -ljpeg)
+	mkdir -p "$out/logs"
+else
+	"$root/tests/fuzz/build_engine.sh" "$engine" ${KESTROVA_ENGINE_SOURCES:-}
+	engine_flags=(-I"$engine/include/irrlicht")
+	engine_libs=("$engine/lib/libIrrlicht.a" -L"$engine/lib" -lpng -ljpeg)
+fi
 
-# target: entry the program reads, loader call, the formats of the seeds.
-declare -A entry=([3ds]=map3.3ds [x]=human.x [ms3d]=ford_or.ms3d [bmp]=Skyboxo2.bmp [font]=CorvellMod.bmp
-	[tga]=karte.tga [jpg]=menu.jpg [png]=figure_skin.png)
+# target: the entry the program reads (its constant in kestrovaMedia.h), the loader call, the seeds' extension.
+declare -A entry=([3ds]=CityMesh [x]=FigureMesh [ms3d]=CarBodyMesh [bmp]=SkyTop [font]=LoadingFont
+	[tga]=CityMap [jpg]=MenuPicture [png]=FigureSkin)
 declare -A load=([3ds]=ELOAD_MESH [x]=ELOAD_MESH [ms3d]=ELOAD_MESH [bmp]=ELOAD_TEXTURE [font]=ELOAD_FONT
 	[tga]=ELOAD_TEXTURE [jpg]=ELOAD_TEXTURE [png]=ELOAD_TEXTURE)
-declare -A seeds=([3ds]='*.3ds' [x]='*.x' [ms3d]='*.ms3d' [bmp]='*.bmp' [font]='Palatino12.bmp CorvellMod.bmp'
-	[tga]='*.tga' [jpg]='*.jpg' [png]='figure_skin.png car_body.png')
+declare -A extension=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]=bmp [tga]=tga [jpg]=jpg [png]=png)
 
 flags="-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize=alignment"
 for target in "${targets[@]}"; do
 	[ -n "${entry[$target]:-}" ] || { echo "unknown target $target" >&2; exit 1; }
 	binary="$out/fuzz_$target"
-	nice clang++-14 $flags -DKESTROVA_FUZZ_ENTRY="\"${entry[$target]}\"" -DKESTROVA_FUZZ_LOAD="${load[$target]}" \
-		-I"$root/src/app" -I"$root/src/archive" -I"$engine/include/irrlicht" \
-		"$root/tests/fuzz/fuzz_entry.cpp" "$root"/src/archive/*.cpp \
-		"$engine/lib/libIrrlicht.a" -L"$engine/lib" -lpng -ljpeg -lzip -lz -lbz2 -o "$binary"
+	nice clang++-14 $flags -DKESTROVA_FUZZ_ENTRY="kestrova::media::${entry[$target]}" \
+		-DKESTROVA_FUZZ_LOAD="${load[$target]}" -I"$root/src/app" -I"$root/src/archive" -I"$root/src/common" \
+		"${engine_flags[@]}" "$root/tests/fuzz/fuzz_entry.cpp" "$root"/src/archive/*.cpp \
+		"${engine_libs[@]}" -lzip -lz -lbz2 -o "$binary"
 
+	# Seeds: the well-formed variants of other tools, and the baked entries of the format up to 100 kB (at
+	# a megabyte an input, the fuzzer manages a run a second); the smallest baked one when all are larger.
 	corpus="$out/corpus/$target"
 	mkdir -p "$corpus" "$out/artifacts/$target"
-	(cd "$corpus" && unzip -oqj "$archive" ${seeds[$target]} 2>/dev/null || true)
-	case $target in
-		font) ;;
-		png) cp "$root"/tests/fixtures/archive-good/*.png "$corpus"/ ;;
-		*) cp "$root"/tests/fixtures/archive-good/*."${entry[$target]##*.}" "$corpus"/ 2>/dev/null || true ;;
-	esac
+	ext=${extension[$target]}
+	cp "$root"/tests/fixtures/archive-good/*."$ext" "$corpus"/ 2>/dev/null || true
+	python3 - "$archive" "$ext" "$corpus" <<'SEEDS'
+import sys, zipfile
+archive, ext, corpus = sys.argv[1:]
+with zipfile.ZipFile(archive) as z:
+    entries = sorted((i.file_size, i.filename) for i in z.infolist() if i.filename.endswith("." + ext))
+    for size, name in [e for e in entries if e[0] <= 100000] or entries[:1]:
+        open(corpus + "/" + name, "wb").write(z.read(name))
+SEEDS
 	largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
 
 	echo "== $target: ${entry[$target]} for $seconds s"

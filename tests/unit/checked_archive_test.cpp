@@ -2,6 +2,7 @@
 #include "CCheckedArchive.h"
 #include "CEntryChecker.h"
 #include "CJpegChecker.h"
+#include "kestrovaMedia.h"
 
 #include <gtest/gtest.h>
 #include <zip.h>
@@ -255,95 +256,6 @@ std::string entryName(const std::filesystem::path& fixture)
 	return name.substr(name.find('.') + 1);
 }
 
-void writeChunk(std::vector<unsigned char>& bytes, unsigned id, std::size_t length)
-{
-	for (std::size_t value : {std::size_t(id & 0xFF), std::size_t(id >> 8), length & 0xFF, length >> 8 & 0xFF,
-		length >> 16 & 0xFF, length >> 24})
-		bytes.push_back((unsigned char)(value));
-}
-
-// A chunk and what it holds, written with its length.
-struct S3dsChunk
-{
-	unsigned Id;
-	std::vector<unsigned char> Data;
-	std::vector<S3dsChunk> Children;
-
-	std::vector<unsigned char> bytes() const
-	{
-		std::vector<unsigned char> inner = Data;
-		for (const S3dsChunk& child : Children)
-		{
-			const std::vector<unsigned char> more = child.bytes();
-			inner.insert(inner.end(), more.begin(), more.end());
-		}
-		std::vector<unsigned char> out;
-		writeChunk(out, Id, inner.size() + 6);
-		out.insert(out.end(), inner.begin(), inner.end());
-		return out;
-	}
-};
-
-std::vector<unsigned char> words(std::initializer_list<unsigned> values)
-{
-	std::vector<unsigned char> out;
-	for (unsigned value : values)
-		out.insert(out.end(), {(unsigned char)(value & 0xFF), (unsigned char)(value >> 8)});
-	return out;
-}
-
-std::vector<unsigned char> operator+(std::vector<unsigned char> a, const std::vector<unsigned char>& b)
-{
-	a.insert(a.end(), b.begin(), b.end());
-	return a;
-}
-
-// A 3DS file laid out as other exporters write it: a version chunk, a material with colours given twice
-// (gamma-corrected and linear), a shininess percentage, a texture map with its strength and file name,
-// an object with a point-flag array, faces holding their material group and smoothing groups, texture
-// coordinates and a matrix, and a keyframer with a node, its pivot and tracks.
-std::vector<unsigned char> exported3ds()
-{
-	const std::vector<unsigned char> zeros12(12, 0);
-	const std::vector<unsigned char> floats3(12, 0);
-	const S3dsChunk colour{0xA020, {}, {{0x0011, {200, 100, 50}, {}}, {0x0012, {190, 90, 40}, {}}}};
-	const S3dsChunk material{0xAFFF, {}, {
-		{0xA000, {'B', 'r', 'i', 'c', 'k', 0}, {}},
-		colour,
-		{0xA040, {}, {{0x0030, words({40}), {}}}},
-		{0xA100, words({3}), {}},
-		{0xA200, {}, {{0x0030, words({100}), {}}, {0xA300, {'b', '.', 'p', 'n', 'g', 0}, {}}, {0xA351, words({0}), {}}}},
-	}};
-	const S3dsChunk faces{0x4120, words({2, 0, 1, 2, 7, 0, 2, 3, 7}), {
-		{0x4130, std::vector<unsigned char>{'B', 'r', 'i', 'c', 'k', 0} + words({2, 0, 1}), {}},
-		{0x4150, std::vector<unsigned char>(8, 1), {}},
-	}};
-	const S3dsChunk mesh{0x4100, {}, {
-		{0x4110, words({4}) + std::vector<unsigned char>(48, 0), {}},
-		{0x4111, words({4, 0, 0, 0, 0}), {}},
-		faces,
-		{0x4140, words({4}) + std::vector<unsigned char>(32, 0), {}},
-		{0x4160, std::vector<unsigned char>(48, 0), {}},
-	}};
-	const S3dsChunk object{0x4000, {'B', 'o', 'x', 0}, {mesh}};
-	const S3dsChunk keyframer{0xB000, {}, {
-		{0xB00A, words({5}) + std::vector<unsigned char>{'M', 'A', 'X', 0} + words({100, 0}), {}},
-		{0xB008, words({0, 0, 100, 0}), {}},
-		{0xB002, {}, {
-			{0xB030, words({0}), {}},
-			{0xB010, std::vector<unsigned char>{'B', 'o', 'x', 0} + words({0, 0, 0xFFFF}), {}},
-			{0xB013, floats3, {}},
-			{0xB020, words({0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) + floats3, {}},
-			{0xB021, words({0, 0, 0, 0, 0, 1, 0, 0, 0, 0}) + std::vector<unsigned char>(16, 0), {}},
-		}},
-	}};
-	const S3dsChunk main{0x4D4D, {}, {
-		{0x0002, {3, 0, 0, 0}, {}},
-		{0x3D3D, {}, {{0x3D3E, {3, 0, 0, 0}, {}}, material, {0x0100, {0, 0, 128, 63}, {}}, object}},
-		keyframer,
-	}};
-	return main.bytes();
-}
 }
 
 // Every shape of damage found so far, as a small file standing in for the entry it damaged: the checks
@@ -362,7 +274,7 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 		const io::path name = entry.c_str();
 		if (core::hasFileExtension(name, "3ds", "x", "ms3d"))
 			EXPECT_EQ(Device->getSceneManager()->getMesh(name), nullptr) << fixture.filename();
-		else if (entry == "Palatino12.bmp" || entry == "CorvellMod.bmp")
+		else if (entry == kestrova::media::MenuFont || entry == kestrova::media::LoadingFont)
 			EXPECT_EQ(Device->getGUIEnvironment()->getFont(name), nullptr) << fixture.filename();
 		else
 			EXPECT_EQ(Device->getVideoDriver()->getTexture(name), nullptr) << fixture.filename();
@@ -371,8 +283,11 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 }
 
 // Well-formed files in the common variants of other tools pass: palette, monochrome and run-length BMPs,
-// colour-mapped, grey and run-length TGAs, progressive, grey and CMYK JPEGs, palette, grey and 16-bit
-// PNGs, and a 3DS file laid out as other exporters write it. Each loads.
+// colour-mapped, grey and run-length TGAs, progressive and grey JPEGs, palette, grey and 16-bit PNGs, a 3DS
+// file laid out as other exporters write it (colours given twice, a texture map with its strength, point
+// flags, smoothing groups, a keyframer), a text .x file with templates, comments, a template material, skin
+// weights and animation keys of every kind, and a MilkShape 1.8 model with joints, comments and weights.
+// Each loads.
 TEST_F(CheckedArchiveTest, VariantsOfOtherToolsPassAndLoad)
 {
 	const std::vector<std::filesystem::path> paths = fixtures("archive-good");
@@ -382,7 +297,6 @@ TEST_F(CheckedArchiveTest, VariantsOfOtherToolsPassAndLoad)
 	std::vector<SEntry> entries;
 	for (std::size_t i = 0; i < paths.size(); ++i)
 		entries.push_back({names[i].c_str(), readFile(paths[i])});
-	entries.push_back({"exported.3ds", exported3ds()});
 	for (const SEntry& entry : entries)
 		EXPECT_TRUE(CEntryChecker::check(entry.Name, entry.Bytes)) << entry.Name;
 
@@ -390,18 +304,21 @@ TEST_F(CheckedArchiveTest, VariantsOfOtherToolsPassAndLoad)
 	ASSERT_TRUE(CCheckedArchive::mount(FileSystem, Archive.c_str()));
 	for (const std::string& name : names)
 	{
+		if (core::hasFileExtension(name.c_str(), "3ds", "x", "ms3d"))
+		{
+			scene::IAnimatedMesh* mesh = Device->getSceneManager()->getMesh(name.c_str());
+			ASSERT_NE(mesh, nullptr) << name;
+			EXPECT_GT(mesh->getMesh(0)->getMeshBuffer(0)->getIndexCount(), 0u) << name;
+			continue;
+		}
 		video::IImage* image = Device->getVideoDriver()->createImageFromFile(name.c_str());
 		ASSERT_NE(image, nullptr) << name;
 		EXPECT_EQ(image->getDimension(), core::dimension2d<u32>(13, 7)) << name;
 		image->drop();
 	}
-	scene::IAnimatedMesh* mesh = Device->getSceneManager()->getMesh("exported.3ds");
-	ASSERT_NE(mesh, nullptr);
-	ASSERT_EQ(mesh->getMesh(0)->getMeshBufferCount(), 1u);
-	EXPECT_EQ(mesh->getMesh(0)->getMeshBuffer(0)->getIndexCount(), 6u);
 }
 
-// Every entry the baker writes passes the checks.
+// Every entry the baker writes passes the checks, whole.
 TEST(CheckedBakedArchive, EveryEntryOpens)
 {
 	IrrlichtDevice* device = createDevice(video::EDT_NULL);
@@ -409,14 +326,15 @@ TEST(CheckedBakedArchive, EveryEntryOpens)
 	ASSERT_TRUE(CCheckedArchive::mount(device->getFileSystem(), KESTROVA_ARCHIVE));
 	io::IFileArchive* archive = device->getFileSystem()->getFileArchive(0);
 	const io::IFileList* files = archive->getFileList();
-	EXPECT_GT(files->getFileCount(), 20u);
-	for (u32 i = 0; i < files->getFileCount(); ++i)
+	for (const char* name : kestrova::media::Entries)
 	{
-		io::IReadFile* file = archive->createAndOpenFile(i);
-		EXPECT_NE(file, nullptr) << files->getFileName(i).c_str();
+		const s32 index = files->findFile(name);
+		ASSERT_GE(index, 0) << name;
+		io::IReadFile* file = archive->createAndOpenFile(u32(index));
+		EXPECT_NE(file, nullptr) << name;
 		if (file)
 		{
-			EXPECT_EQ(file->getSize(), long(files->getFileSize(i))) << files->getFileName(i).c_str();
+			EXPECT_EQ(file->getSize(), long(files->getFileSize(u32(index)))) << name;
 			file->drop();
 		}
 	}
