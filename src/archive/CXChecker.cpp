@@ -5,6 +5,13 @@
 
 namespace
 {
+//! Tokens are compared with words as C strings, up to a zero byte that a token may hold.
+bool is(const std::string& token, const char* word)
+{
+	return std::strcmp(token.c_str(), word) == 0;
+}
+
+//! Whole tokens, zero bytes included, are compared with the sizes.
 bool equalsIgnoringCase(const std::string& a, const char* b)
 {
 	const std::size_t length = std::strlen(b);
@@ -187,12 +194,12 @@ void CXChecker::readFloats(int count)
 
 bool CXChecker::checkForClosingBrace()
 {
-	return getNextToken() == "}";
+	return is(getNextToken(), "}");
 }
 
 bool CXChecker::checkForOneFollowingSemicolons()
 {
-	if (getNextToken() == ";")
+	if (is(getNextToken(), ";"))
 		return true;
 	--P;
 	return false;
@@ -201,7 +208,7 @@ bool CXChecker::checkForOneFollowingSemicolons()
 bool CXChecker::checkForTwoFollowingSemicolons()
 {
 	for (int k = 0; k < 2; ++k)
-		if (getNextToken() != ";")
+		if (!is(getNextToken(), ";"))
 		{
 			--P;
 			return false;
@@ -212,11 +219,11 @@ bool CXChecker::checkForTwoFollowingSemicolons()
 bool CXChecker::readHeadOfDataObject(std::string* name)
 {
 	const std::string nameOrBrace = getNextToken();
-	if (nameOrBrace != "{")
+	if (!is(nameOrBrace, "{"))
 	{
 		if (name)
 			*name = nameOrBrace;
-		if (getNextToken() != "{")
+		if (!is(getNextToken(), "{"))
 			return false;
 	}
 	return true;
@@ -230,7 +237,7 @@ bool CXChecker::parseBlock(FParse parse)
 		const std::string token = getNextToken();
 		if (token.empty())
 			return false;
-		if (token == "}")
+		if (is(token, "}"))
 			return true;
 		if (!parse(token))
 			return false;
@@ -246,23 +253,23 @@ bool CXChecker::parseFile()
 		if (name.empty())
 			return !Failed;
 		bool ok = true;
-		if (name == "template")
+		if (is(name, "template"))
 			ok = parseDataObjectTemplate();
-		else if (name == "Frame")
+		else if (is(name, "Frame"))
 			ok = parseDataObjectFrame(1);
-		else if (name == "Mesh")
+		else if (is(name, "Mesh"))
 		{
 			Meshes.emplace_back();
 			ok = parseDataObjectMesh(Meshes.back());
 		}
-		else if (name == "AnimationSet")
+		else if (is(name, "AnimationSet"))
 			ok = parseDataObjectAnimationSet();
-		else if (name == "Material")
+		else if (is(name, "Material"))
 		{
 			TemplateMaterials.push_back(getNextToken());
 			ok = parseDataObjectMaterial();
 		}
-		else if (name != "}")
+		else if (!is(name, "}"))
 			ok = parseUnknownDataObject();
 		// Where the loader gives up, it keeps what it parsed so far and finishes it as if whole.
 		if (!ok)
@@ -280,7 +287,7 @@ bool CXChecker::parseDataObjectTemplate()
 	while (!Failed)
 	{
 		const std::string token = getNextToken();
-		if (token == "}")
+		if (is(token, "}"))
 			return true;
 		if (token.empty())
 			return false;
@@ -294,9 +301,9 @@ bool CXChecker::parseDataObjectFrame(int depth)
 	if (depth > MaxDepth || !readHeadOfDataObject(&name))
 		return false;
 	return parseBlock([this, depth](const std::string& token) {
-		if (token == "Frame")
+		if (is(token, "Frame"))
 			return parseDataObjectFrame(depth + 1);
-		if (token == "FrameTransformMatrix")
+		if (is(token, "FrameTransformMatrix"))
 		{
 			if (!readHeadOfDataObject())
 				return false;
@@ -305,7 +312,7 @@ bool CXChecker::parseDataObjectFrame(int depth)
 			checkForOneFollowingSemicolons();
 			return checkForClosingBrace();
 		}
-		if (token == "Mesh")
+		if (is(token, "Mesh"))
 		{
 			Meshes.emplace_back();
 			return parseDataObjectMesh(Meshes.back());
@@ -346,26 +353,26 @@ bool CXChecker::parseDataObjectMesh(SMesh& mesh)
 
 	bool listed = false;
 	return parseBlock([this, &mesh, &listed](const std::string& token) {
-		if (token == "MeshNormals")
+		if (is(token, "MeshNormals"))
 			return parseDataObjectMeshNormals(mesh);
-		if (token == "MeshTextureCoords")
+		if (is(token, "MeshTextureCoords"))
 			return parseDataObjectMeshTextureCoords(mesh);
-		if (token == "MeshVertexColors")
+		if (is(token, "MeshVertexColors"))
 			return parseDataObjectMeshVertexColors(mesh);
-		if (token == "MeshMaterialList")
+		if (is(token, "MeshMaterialList"))
 		{
 			// A second list would shrink the materials of the first under their faces.
 			const bool first = !listed;
 			listed = true;
 			return first && parseDataObjectMeshMaterialList(mesh);
 		}
-		if (token == "DeclData")
+		if (is(token, "DeclData"))
 			return parseDeclData(mesh);
-		if (token == "FVFData")
+		if (is(token, "FVFData"))
 			return parseFvfData(mesh);
-		if (token == "XSkinMeshHeader")
+		if (is(token, "XSkinMeshHeader"))
 			return parseDataObjectSkinMeshHeader();
-		if (token == "SkinWeights")
+		if (is(token, "SkinWeights"))
 			return parseDataObjectSkinWeights(mesh);
 		return parseUnknownDataObject();
 	});
@@ -479,7 +486,7 @@ bool CXChecker::parseDataObjectMeshMaterialList(SMesh& mesh)
 	if (at(P) == ';')
 		++P;
 	const bool ok = parseBlock([this, &mesh](const std::string& token) {
-		if (token == "{")
+		if (is(token, "{"))
 		{
 			// A reference to materials given before, by name.
 			const std::string name = getNextToken();
@@ -487,12 +494,12 @@ bool CXChecker::parseDataObjectMeshMaterialList(SMesh& mesh)
 			getNextToken();
 			return true;
 		}
-		if (token == "Material")
+		if (is(token, "Material"))
 		{
 			++mesh.MaterialCount;
 			return parseDataObjectMaterial();
 		}
-		return token == ";" || parseUnknownDataObject();
+		return is(token, ";") || parseUnknownDataObject();
 	});
 	return ok && announced <= mesh.MaterialCount;
 }
@@ -602,7 +609,7 @@ bool CXChecker::parseDataObjectAnimationSet()
 	if (!readHeadOfDataObject(&name))
 		return false;
 	return parseBlock([this](const std::string& token) {
-		return token == "Animation" ? parseDataObjectAnimation() : parseUnknownDataObject();
+		return is(token, "Animation") ? parseDataObjectAnimation() : parseUnknownDataObject();
 	});
 }
 
@@ -611,9 +618,9 @@ bool CXChecker::parseDataObjectAnimation()
 	if (!readHeadOfDataObject())
 		return false;
 	return parseBlock([this](const std::string& token) {
-		if (token == "AnimationKey")
+		if (is(token, "AnimationKey"))
 			return parseDataObjectAnimationKey();
-		if (token == "{")
+		if (is(token, "{"))
 		{
 			// The animated frame, by name.
 			getNextToken();
@@ -664,7 +671,7 @@ bool CXChecker::parseUnknownDataObject()
 		const std::string token = getNextToken();
 		if (token.empty() || Failed)
 			return false;
-		if (token == "{")
+		if (is(token, "{"))
 			break;
 	}
 	for (std::uint32_t depth = 1; depth > 0;)
@@ -672,9 +679,9 @@ bool CXChecker::parseUnknownDataObject()
 		const std::string token = getNextToken();
 		if (token.empty() || Failed)
 			return false;
-		if (token == "{")
+		if (is(token, "{"))
 			++depth;
-		else if (token == "}")
+		else if (is(token, "}"))
 			--depth;
 	}
 	return true;
