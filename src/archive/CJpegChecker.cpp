@@ -28,6 +28,9 @@ bool CJpegChecker::check(const std::vector<unsigned char>& data)
 		return false;
 	std::size_t at = 2;
 	bool framed = false;
+	unsigned frameComponents = 0;
+	bool progressive = false;
+	bool singleScan = false;
 	while (true)
 	{
 		// libjpeg skips whatever stands before a marker, and the fill bytes of its prefix.
@@ -58,12 +61,20 @@ bool CJpegChecker::check(const std::vector<unsigned char>& data)
 				length != 8 + 3 * components)
 				return false;
 			framed = true;
+			frameComponents = components;
+			progressive = marker == 0xC2 || marker == 0xCA;
+		}
+		if (marker == 0xDA)
+		{
+			// A sequential image whose first scan holds every component has no other: libjpeg fails on a
+			// second one only after the loader has allocated its picture, which it then leaks.
+			if (!framed || singleScan || length < 3)
+				return false;
+			singleScan = !progressive && data[at + 2] == frameComponents;
 		}
 		at += length;
 		if (marker == 0xDA)
 		{
-			if (!framed)
-				return false;
 			// Entropy-coded data runs to the next marker other than a restart: FF 00 is a data byte.
 			while (at + 1 < size && !(data[at] == 0xFF && data[at + 1] != 0x00 &&
 				!(data[at + 1] >= 0xD0 && data[at + 1] <= 0xD7)))
