@@ -10,6 +10,7 @@ KESTROVA_PACKAGES=(
   libcairo2-dev libzip-dev libfreetype-dev fonts-texgyre
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
+  xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev
 )
 
 # What scripts/package needs beyond the package's own build dependencies (debian/control), and what the
@@ -41,25 +42,79 @@ kestrova_build_sanitized() {
   cmake --build "$KESTROVA_ROOT/build-asan" --parallel "$(nproc)"
 }
 
-# Starts an Xvfb of its own on the first free display from KESTROVA_DISPLAY_BASE (91 unless set, so
-# that runs side by side can keep apart) and exports DISPLAY; the caller stops it with kestrova_stop_xvfb.
-kestrova_start_xvfb() {
+# Prints the first display number from KESTROVA_DISPLAY_BASE (91 unless set, so that runs side by side can
+# keep apart) that no X server holds.
+kestrova_free_display() {
   local n=${KESTROVA_DISPLAY_BASE:-91}
   while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  KESTROVA_XVFB_PID=$!
-  export DISPLAY=":$n"
+  echo "$n"
+}
+
+# Waits up to five seconds for the X server named by DISPLAY to take connections.
+kestrova_wait_display() {
   local i
   for i in $(seq 1 50); do
     xdpyinfo >/dev/null 2>&1 && return 0
     sleep 0.1
   done
-  echo "Xvfb did not start on $DISPLAY" >&2
+  echo "No X server came up on $DISPLAY" >&2
   return 1
+}
+
+# Starts an Xvfb of its own on the first free display and exports DISPLAY; the caller stops it with
+# kestrova_stop_xvfb.
+kestrova_start_xvfb() {
+  local n
+  n=$(kestrova_free_display)
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  KESTROVA_XVFB_PID=$!
+  export DISPLAY=":$n"
+  kestrova_wait_display
 }
 
 kestrova_stop_xvfb() {
   [ -n "${KESTROVA_XVFB_PID:-}" ] && kill "$KESTROVA_XVFB_PID" 2>/dev/null
   wait "${KESTROVA_XVFB_PID:-}" 2>/dev/null
+  return 0
+}
+
+# A desktop as people have one: Xorg with the dummy video driver, whose video modes tests/desktop/xorg.conf
+# sets, and openbox as its window manager. Starts both on the first free display, writes the server's log to
+# LOGFILE and exports DISPLAY; the caller stops them with kestrova_stop_xorg. Xorg takes a config file of
+# our own only from root.
+kestrova_start_xorg() {
+  local log=$1 n i
+  n=$(kestrova_free_display)
+  Xorg ":$n" -config "$KESTROVA_ROOT/tests/desktop/xorg.conf" -noreset -nolisten tcp -novtswitch -sharevts \
+    -logfile "$log" >/dev/null 2>&1 &
+  KESTROVA_XORG_PID=$!
+  export DISPLAY=":$n"
+  kestrova_wait_display || return 1
+  openbox --sm-disable >/dev/null 2>&1 &
+  KESTROVA_WM_PID=$!
+  # The window manager is ready once it frames a window that asks to be shown.
+  xmessage -name kestrova-probe -geometry +0+0 probe >/dev/null 2>&1 &
+  local probe=$!
+  for i in $(seq 1 100); do
+    if xdotool search --onlyvisible --classname '^kestrova-probe$' >/dev/null 2>&1; then
+      kill "$probe"
+      wait "$probe" 2>/dev/null || true
+      return 0
+    fi
+    sleep 0.1
+  done
+  kill "$probe"
+  wait "$probe" 2>/dev/null || true
+  echo "openbox did not take over $DISPLAY" >&2
+  return 1
+}
+
+kestrova_stop_xorg() {
+  local pid
+  for pid in "${KESTROVA_WM_PID:-}" "${KESTROVA_XORG_PID:-}"; do
+    [ -n "$pid" ] || continue
+    kill "$pid" 2>/dev/null
+    wait "$pid" 2>/dev/null || true
+  done
   return 0
 }

@@ -1,5 +1,6 @@
 #include "CCityDemo.h"
 #include "CStartMenu.h"
+#include "CStopSignals.h"
 #include "MediaArchiveCheck.h"
 #include "SLaunchSettings.h"
 
@@ -10,6 +11,7 @@ int main()
 	if (!checkMediaArchive())
 		return 1;
 
+	CStopSignals::install();
 	SLaunchSettings settings;
 	CStartMenu menu;
 	const bool start = menu.show(settings);
@@ -18,10 +20,12 @@ int main()
 		std::fputs("kestrova: no X display to open a window on; check DISPLAY\n", stderr);
 		return 1;
 	}
-	if (!start)
-		return 0;
-
-	CCityDemo demo(settings);
-	demo.run();
+	// A stop signal during the menu starts no demo, even after "Starten".
+	if (start && !CStopSignals::received())
+	{
+		CCityDemo demo(settings);
+		demo.run();
+	}
+	CStopSignals::endByReceived();
 	return 0;
 }

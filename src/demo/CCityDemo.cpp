@@ -2,6 +2,7 @@
 
 #include "CCar.h"
 #include "CCheckedArchive.h"
+#include "CStopSignals.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
 #include "kestrovaMedia.h"
@@ -79,7 +80,7 @@ void CCityDemo::run()
 	SceneReady = true;
 
 	SFrameRateCaption caption;
-	while (Device->run() && driver)
+	while (Device->run() && driver && !CStopSignals::received())
 	{
 		if (!Device->isWindowActive())
 			continue;

@@ -1,6 +1,7 @@
 #include "CStartMenu.h"
 
 #include "CCheckedArchive.h"
+#include "CStopSignals.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
 
@@ -114,7 +115,7 @@ bool CStartMenu::runUntilClosed(SLaunchSettings& settings)
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
-	while (Device->run())
+	while (Device->run() && !CStopSignals::received())
 	{
 		if (!Device->isWindowActive())
 			continue;

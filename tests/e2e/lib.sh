@@ -12,7 +12,8 @@ set -euo pipefail
 : "${DISPLAY:?DISPLAY must name an X server}"
 
 E2E_DIR=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-E2E_NAME=$(basename "${BASH_SOURCE[1]}" .sh)
+# The test script, also when it sources this through a helper of its own.
+E2E_NAME=$(basename "${BASH_SOURCE[-1]}" .sh)
 E2E_SHOTS="$KESTROVA_SHOTS/$E2E_NAME"
 E2E_LOG="$E2E_SHOTS/kestrova.log"
 E2E_PID=""

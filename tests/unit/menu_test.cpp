@@ -1,12 +1,17 @@
 #include "CStartMenu.h"
 #include "CStartMenuProbe.h"
+#include "CStopSignals.h"
 #include "NullDeviceTest.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace irr;
 
@@ -393,6 +398,25 @@ TEST_F(StartMenuTest, OtherEventsChangeNothing)
 	EXPECT_TRUE(Settings.Fullscreen);
 	EXPECT_EQ(Settings.WindowSize, core::dimension2d<s32>(800, 600));
 	EXPECT_EQ(Settings.DriverType, video::EDT_DIRECT3D9);
+}
+
+// A stop signal ends the window's loop, which on the null device would otherwise run for ever, as the close
+// box does; the process then ends by the signal. In a child process: a caught signal stays caught.
+TEST_F(StartMenuTest, StopSignalEndsTheWindowAsTheCloseBoxDoes)
+{
+	open();
+	EXPECT_EXIT(
+		{
+			// A loop that does not end fails by SIGALRM instead of hanging the test.
+			alarm(10);
+			CStopSignals::install();
+			std::raise(SIGTERM);
+			Device = 0;
+			std::fprintf(stderr, "closed, started %d\n", int(CStartMenuProbe::runUntilClosed(Menu, Settings)));
+			CStopSignals::endByReceived();
+			std::exit(0);
+		},
+		::testing::KilledBySignal(SIGTERM), "closed, started 0");
 }
 
 TEST(StartMenuWithoutDisplay, ShowStartsNothingSaysSoAndWritesTheStartingChoices)

@@ -1,0 +1,66 @@
+# Helpers for the desktop tests, sourced by each tests/desktop/*_test.sh: starts Xorg with the dummy video
+# driver and openbox on a display of the test's own, then offers the end-to-end helpers of tests/e2e/lib.sh
+# and a few of its own for video modes, the menu's choices and the window manager's close box.
+# The desktop is the server's first mode, 1920x1080.
+
+: "${KESTROVA_VIDEO_MODES:?KESTROVA_VIDEO_MODES must name the video_modes helper}"
+: "${KESTROVA_SHOTS:?KESTROVA_SHOTS must name the folder for screenshots}"
+
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh"
+mkdir -p "$KESTROVA_SHOTS"
+kestrova_start_xorg "$KESTROVA_SHOTS/$(basename "$0" .sh).xorg.log" || {
+	kestrova_stop_xorg
+	exit 1
+}
+source "$(dirname "${BASH_SOURCE[0]}")/../e2e/lib.sh"
+trap 'e2e_cleanup; kestrova_stop_xorg' EXIT
+
+DESKTOP_MODE=1920x1080
+
+# Prints the display's video mode now, WIDTHxHEIGHT.
+desktop_mode()
+{
+	"$KESTROVA_VIDEO_MODES" current
+}
+
+# Starts the program. With job control on, a program started in the background keeps SIGINT as a program
+# started from a console has it; otherwise the shell has it ignore SIGINT.
+desktop_launch()
+{
+	set -m
+	e2e_launch
+	set +m
+}
+
+# Starts the program, picks item ITEM of the menu's resolution list with the keyboard (Home, then Down ITEM
+# times; "End" picks the last item), leaves "Vollbild" ticked when FULLSCREEN is "on" and unticks it
+# otherwise, and clicks "Starten". Sets menu to the menu's window.
+desktop_start()
+{
+	local item=$1 fullscreen=$2 keys=(Home) i
+	desktop_launch
+	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
+	e2e_focus "$menu"
+	# A click on the list's first item gives the list the keyboard.
+	e2e_click "$menu" 300 106
+	if [ "$item" = End ]; then
+		keys=(End)
+	else
+		for ((i = 0; i < item; i++)); do keys+=(Down); done
+	fi
+	e2e_key "${keys[@]}"
+	[ "$fullscreen" = on ] || e2e_click "$menu" 460 235
+	e2e_click "$menu" 240 235
+}
+
+# Clicks the close box that openbox draws at the right end of window ID's title bar.
+desktop_click_close_box()
+{
+	local x y w right top
+	eval "$(xwininfo -id "$1" | awk '/Absolute upper-left X:/ { print "x=" $4 } /Absolute upper-left Y:/ { print "y=" $4 }
+		/Width:/ { print "w=" $2 }')"
+	read -r _ right top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
+	[ "$top" -gt 0 ] || e2e_fail "window $1 has no title bar"
+	# The buttons are squares of nearly the title bar's height; the close box is the rightmost.
+	xdotool mousemove --sync $((x + w + right - top / 2)) $((y - top / 2)) click 1
+}
