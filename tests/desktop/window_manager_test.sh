@@ -27,8 +27,12 @@ desktop_start 0 off
 demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
 e2e_focus "$demo"
 e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 20
+# The caption changes with the frame rate, the picture with the tram: one of them shows the frames going.
+first=$(e2e_shot "$demo" focused-1)
 running=$(captions 4 | sort -u | wc -l)
-[ "$running" -gt 1 ] || e2e_fail "the caption of the running demo did not change in 4 seconds"
+moving=$(e2e_differing_pixels "$first" "$(e2e_shot "$demo" focused-2)")
+e2e_note "with the focus: $running caption(s) in 4 seconds, $moving pixels changed"
+[ "$running" -gt 1 ] || [ "$moving" -gt 0 ] || e2e_fail "neither caption nor picture of the running demo changed in 4 seconds"
 
 # Another window, away from the demo's, takes the focus as openbox gives it to every new window.
 xmessage -name kestrova-other -geometry +1500+900 "anderes Fenster" >/dev/null 2>&1 &
@@ -47,6 +51,7 @@ e2e_note "without the focus: $stopped caption(s) in 4 seconds, $changed pixels c
 [ "$changed" -eq 0 ] || e2e_fail "$changed pixels changed while another window had the focus"
 
 xdotool windowactivate --sync "$demo"
+# After the pause the frame rate over the last interval drops, so the caption must change.
 resumed=$(captions 4 | sort -u | wc -l)
 moving=$(e2e_differing_pixels "$again" "$(e2e_shot "$demo" focused-again)")
 e2e_note "with the focus again: $resumed captions in 4 seconds, $moving pixels changed"
