@@ -92,19 +92,24 @@ kestrova_start_xorg() {
   kestrova_wait_display || return 1
   openbox --sm-disable >/dev/null 2>&1 &
   KESTROVA_WM_PID=$!
-  # The window manager is ready once it frames a window that asks to be shown.
-  xmessage -name kestrova-probe -geometry +0+0 probe >/dev/null 2>&1 &
-  local probe=$!
-  for i in $(seq 1 100); do
-    if xdotool search --onlyvisible --classname '^kestrova-probe$' >/dev/null 2>&1; then
-      kill "$probe"
-      wait "$probe" 2>/dev/null || true
-      return 0
-    fi
-    sleep 0.1
+  # The window manager is ready once it frames a window that asks to be shown. A window that asks while
+  # openbox still starts up may stay unshown for ever, so each probe gets two seconds.
+  local probe id attempt
+  for attempt in $(seq 1 15); do
+    xmessage -name kestrova-probe -geometry +0+0 probe >/dev/null 2>&1 &
+    probe=$!
+    for i in $(seq 1 20); do
+      id=$(xdotool search --classname '^kestrova-probe$' 2>/dev/null | head -n 1)
+      if [ -n "$id" ] && xprop -id "$id" _NET_FRAME_EXTENTS 2>/dev/null | grep -q =; then
+        kill "$probe"
+        wait "$probe" 2>/dev/null || true
+        return 0
+      fi
+      sleep 0.1
+    done
+    kill "$probe"
+    wait "$probe" 2>/dev/null || true
   done
-  kill "$probe"
-  wait "$probe" 2>/dev/null || true
   echo "openbox did not take over $DISPLAY" >&2
   return 1
 }
