@@ -50,12 +50,16 @@ e2e_note "without the focus: $stopped caption(s) in 4 seconds, $changed pixels c
 [ "$stopped" -eq 1 ] || e2e_fail "the caption changed while another window had the focus"
 [ "$changed" -eq 0 ] || e2e_fail "$changed pixels changed while another window had the focus"
 
-xdotool windowactivate --sync "$demo"
-# After the pause the frame rate over the last interval drops, so the caption must change.
-resumed=$(captions 4 | sort -u | wc -l)
-moving=$(e2e_differing_pixels "$again" "$(e2e_shot "$demo" focused-again)")
-e2e_note "with the focus again: $resumed captions in 4 seconds, $moving pixels changed"
-[ "$resumed" -gt 1 ] || e2e_fail "the caption did not change after the demo got the focus back"
+# A click into the demo gives it the focus back, as openbox focuses a window on a click. After the pause the
+# frame rate over the last interval drops, so the caption must change.
+frozen=$(e2e_caption "$demo")
+e2e_click "$demo" 400 300
+for ((i = 0; i < 100; i++)); do
+	[ "$(e2e_caption "$demo")" != "$frozen" ] && break
+	sleep 0.1
+done
+e2e_note "with the focus again after $((i / 10)).$((i % 10)) s: '$(e2e_caption "$demo")' after '$frozen'"
+[ "$(e2e_caption "$demo")" != "$frozen" ] || e2e_fail "the caption did not change in 10 seconds after the demo got the focus back"
 kill "$other"
 wait "$other" 2>/dev/null || true
 e2e_key Escape
