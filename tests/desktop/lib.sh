@@ -61,6 +61,7 @@ desktop_click_close_box()
 		/Width:/ { print "w=" $2 }')"
 	read -r _ right top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= //; s/,//g')
 	[ "$top" -gt 0 ] || e2e_fail "window $1 has no title bar"
-	# The buttons are squares of nearly the title bar's height; the close box is the rightmost.
-	xdotool mousemove --sync $((x + w + right - top / 2)) $((y - top / 2)) click 1
+	# The buttons are squares of nearly the title bar's height; the close box is the rightmost. Move and
+	# click in one go: the running demo puts the pointer back in its middle every frame.
+	xdotool mousemove $((x + w + right - top / 2)) $((y - top / 2)) click 1
 }

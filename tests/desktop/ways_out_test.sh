@@ -47,9 +47,16 @@ desktop_start 3 off
 demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
 e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 20
 during=$(desktop_mode)
-desktop_click_close_box "$demo"
+# A frame may still put the pointer back between the move and the click; then the click is tried again.
+for ((try = 0; try < 5; try++)); do
+	desktop_click_close_box "$demo"
+	for ((i = 0; i < 30; i++)); do
+		e2e_running || break 2
+		sleep 0.1
+	done
+done
 e2e_expect_exit 0 20 "$E2E_MENU_CAPTION"
-e2e_note "windowed item 3, close box: mode during $during, after $(desktop_mode), exit status 0"
+e2e_note "windowed item 3, close box (click $((try + 1))): mode during $during, after $(desktop_mode), exit status 0"
 [ "$during" = "$DESKTOP_MODE" ] && [ "$(desktop_mode)" = "$DESKTOP_MODE" ] || e2e_fail "a windowed demo changed the display's mode"
 
 for way in SIGTERM SIGINT SIGHUP; do
