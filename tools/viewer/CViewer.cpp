@@ -12,6 +12,9 @@ CViewer::CViewer(const char* archive, const std::string& folder, const core::dim
 	parameters.WindowSize = size;
 	parameters.Bits = 32;
 	parameters.Stencilbuffer = true;
+	// The render target's depth buffer takes this depth; 16 bits let the street cut through low props in
+	// the views from high above.
+	parameters.ZBufferBits = 24;
 	parameters.LoggingLevel = ELL_WARNING;
 	Device = createDeviceEx(parameters);
 	if (!Device)
