@@ -6,15 +6,12 @@
 #include "fonts/FontFiles.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
+#include "menu/CCairoFont.h"
 
-#include <cairo-ft.h>
 #include <cairo.h>
-#include <ft2build.h>
-#include FT_FREETYPE_H
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 using namespace irr;
 using core::vector2df;
@@ -64,35 +61,12 @@ const SRgb Tram{0.86, 0.07, 0.12};
 const SRgb Ink{0.05, 0.05, 0.07};
 const SRgb Halo{1.0, 1.0, 1.0};
 
-//! A FreeType face for cairo; cairo may keep the face past this object, so the FreeType
-//! face goes with cairo's last reference, and the library lives as long as the baker.
-cairo_font_face_t* createFace(EFontFace which)
-{
-	static FT_Library library = nullptr;
-	if (!library && FT_Init_FreeType(&library))
-		throw std::runtime_error("FreeType could not be started");
-	FT_Face face = nullptr;
-	const std::string path = fontPath(which);
-	if (FT_New_Face(library, path.c_str(), 0, &face))
-		throw std::runtime_error("FreeType could not read " + path);
-	cairo_font_face_t* font = cairo_ft_font_face_create_for_ft_face(face, 0);
-	static cairo_user_data_key_t key;
-	cairo_font_face_set_user_data(font, &key, face, [](void* f) { FT_Done_Face(static_cast<FT_Face>(f)); });
-	return font;
-}
-
 class CMapPainter
 {
 public:
 	CMapPainter(cairo_t* cr) : Cr(cr), City(cityLayout()), View(mapView()),
-		Sans(createFace(EFontFace::SansBold)), Italic(createFace(EFontFace::SansBoldItalic))
+		Sans(fontPath(EFontFace::SansBold)), Italic(fontPath(EFontFace::SansBoldItalic))
 	{
-	}
-
-	~CMapPainter()
-	{
-		cairo_font_face_destroy(Sans);
-		cairo_font_face_destroy(Italic);
 	}
 
 	void paint();
@@ -116,8 +90,8 @@ private:
 	cairo_t* Cr;
 	const SCityLayout& City;
 	SMapView View;
-	cairo_font_face_t* Sans;
-	cairo_font_face_t* Italic;
+	const CCairoFont Sans;
+	const CCairoFont Italic;
 };
 
 void CMapPainter::planRect(const core::rectf& r)
@@ -259,7 +233,7 @@ void CMapPainter::tramLine()
 		const bool named = std::none_of(City.Labels.begin(), City.Labels.end(),
 			[&](const SCityLabel& label) { return label.Text == stop.Name; });
 		if (named)
-			text(stop.Name, pixel(stop.U, -1000.f), 0.0, 12.0, Sans, Tram);
+			text(stop.Name, pixel(stop.U, -1000.f), 0.0, 12.0, Sans.getFace(), Tram);
 	}
 }
 
@@ -275,13 +249,13 @@ void CMapPainter::labels()
 		switch (label.Kind)
 		{
 		case ECL_STREET:
-			text(label.Text, at, angle, 11.0, Sans, Ink);
+			text(label.Text, at, angle, 11.0, Sans.getFace(), Ink);
 			break;
 		case ECL_SQUARE:
-			text(label.Text, at, 0.0, 14.0, Italic, Ink);
+			text(label.Text, at, 0.0, 14.0, Italic.getFace(), Ink);
 			break;
 		case ECL_LANDMARK:
-			text(label.Text, at, 0.0, 11.0, Italic, Landmark);
+			text(label.Text, at, 0.0, 11.0, Italic.getFace(), Landmark);
 			break;
 		}
 	}
@@ -289,12 +263,12 @@ void CMapPainter::labels()
 
 void CMapPainter::title()
 {
-	cairo_set_font_face(Cr, Sans);
+	cairo_set_font_face(Cr, Sans.getFace());
 	cairo_set_font_size(Cr, 30.0);
 	setColour(Cr, Halo);
 	cairo_move_to(Cr, 24.0, 52.0);
 	cairo_show_text(Cr, "Kestrova");
-	cairo_set_font_face(Cr, Italic);
+	cairo_set_font_face(Cr, Italic.getFace());
 	cairo_set_font_size(Cr, 16.0);
 	setColour(Cr, Plaza);
 	cairo_move_to(Cr, 26.0, 76.0);
@@ -315,7 +289,7 @@ void CMapPainter::northArrow(f64 x, f64 y)
 	cairo_line_to(Cr, x, y + 3.0);
 	cairo_close_path(Cr);
 	cairo_fill(Cr);
-	cairo_set_font_face(Cr, Sans);
+	cairo_set_font_face(Cr, Sans.getFace());
 	cairo_set_font_size(Cr, 16.0);
 	cairo_text_extents_t extents;
 	cairo_text_extents(Cr, "N", &extents);
@@ -338,7 +312,7 @@ void CMapPainter::scaleBar(f64 x, f64 y)
 	cairo_set_line_width(Cr, 1.0);
 	cairo_rectangle(Cr, x + 0.5, y + 0.5, length - 1.0, 6.0);
 	cairo_stroke(Cr);
-	cairo_set_font_face(Cr, Sans);
+	cairo_set_font_face(Cr, Sans.getFace());
 	cairo_set_font_size(Cr, 12.0);
 	for (const auto& mark : {std::make_pair(0.0, "0"), std::make_pair(0.5, "50"), std::make_pair(1.0, "100 m")})
 	{
@@ -372,7 +346,7 @@ void CMapPainter::legend()
 		{"Grünanlage", Green, ES_AREA},
 		{"Gebäude", House, ES_AREA},
 	};
-	cairo_set_font_face(Cr, Sans);
+	cairo_set_font_face(Cr, Sans.getFace());
 	cairo_set_font_size(Cr, 13.0);
 	for (u32 i = 0; i < 6; ++i)
 	{
@@ -410,12 +384,12 @@ void CMapPainter::legend()
 void CMapPainter::keys()
 {
 	const f64 x = 26.0, y = 112.0;
-	cairo_set_font_face(Cr, Italic);
+	cairo_set_font_face(Cr, Italic.getFace());
 	cairo_set_font_size(Cr, 14.0);
 	setColour(Cr, Halo);
 	cairo_move_to(Cr, x, y);
 	cairo_show_text(Cr, DemoKeysHeading);
-	cairo_set_font_face(Cr, Sans);
+	cairo_set_font_face(Cr, Sans.getFace());
 	cairo_set_font_size(Cr, 13.0);
 	f64 keyWidth = 0.0;
 	for (const SDemoKey& key : DemoKeys)
