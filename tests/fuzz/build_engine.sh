@@ -30,6 +30,14 @@ for format in COLLADA IRR OBJ PLY STL; do
 done
 drivers=$(echo $drivers) # one line, for make
 
+# A finished build is kept: the libraries are what the targets link, whatever the sources now.
+built=("$out/lib/libIrrlicht.a")
+[ "${KESTROVA_FUZZ_CODECS:-0}" = 1 ] && built+=("$out/lib/libjpeg.a" "$out/lib/libpng.a")
+if ls "${built[@]}" >/dev/null 2>&1; then
+	echo "sanitized libraries in $out/lib"
+	exit 0
+fi
+
 if [ -z "$sources" ]; then
 	sources="$out/sources"
 	mkdir -p "$sources"

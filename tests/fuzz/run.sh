@@ -68,7 +68,9 @@ SEEDS
 	echo "== $target: ${entry[$target]} for $seconds s"
 	# Allocations past 256 MiB count as findings: no entry of ours needs a tenth of that.
 	# The engine prints its banner on standard output for every device; libFuzzer reports on standard error.
-	nice -n 10 "$binary" "$corpus" -max_total_time="$seconds" -max_len="$largest" -timeout=10 -close_fd_mask=1 \
+	# Undefined behaviour ends the run like a crash, so libFuzzer keeps the input.
+	UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp" \
+		nice -n 10 "$binary" "$corpus" -max_total_time="$seconds" -max_len="$largest" -timeout=10 -close_fd_mask=1 \
 		-rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
 		>"$out/logs/$target.log" 2>&1 || true
 	grep -E '^#[0-9]+ +DONE|stat::number_of_executed_units|^(==[0-9]+==)?ERROR|SUMMARY|Test unit written' \
