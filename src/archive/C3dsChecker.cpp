@@ -1,5 +1,7 @@
 #include "C3dsChecker.h"
 
+#include "SColourLimits.h"
+
 #include <algorithm>
 
 namespace
@@ -229,7 +231,14 @@ bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> v
 	for (const SValue& value : values)
 		if (value.Id == chunk.Id)
 			known = &value;
-	if (known)
+	if (known && known->FloatColour)
+	{
+		for (int i = 0; i < 3; ++i)
+			ok = SColourLimits::fits(File.f32()) && ok;
+		chunk.Read += 12;
+		ok = File.ok() && ok;
+	}
+	else if (known)
 		ok = readFixed(chunk, known->Size);
 	else
 		ok = skipRest(chunk);
@@ -244,7 +253,7 @@ bool C3dsChecker::readPercentageChunk(SChunk& parent)
 
 bool C3dsChecker::readColorChunk(SChunk& parent)
 {
-	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12}, {ColorFloatLinear, 12}});
+	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12, true}, {ColorFloatLinear, 12, true}});
 }
 
 bool C3dsChecker::readFrameChunk(SChunk& parent)

@@ -44,11 +44,12 @@ private:
 	bool readChildren(SChunk& parent, FRead read);
 	bool readChunk(SChunk& parent);
 	bool readMaterialChunk(SChunk& parent);
-	//! A value's id and size.
+	//! A value's id and size, and whether it is a colour of floats, which the loader makes integers of.
 	struct SValue
 	{
 		unsigned Id;
 		std::size_t Size;
+		bool FloatColour = false;
 	};
 
 	//! A colour or percentage inside its parent: the loader reads a value of a size its id gives, and

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 //! Reads little-endian values from an entry's bytes the way a loader walks them, but never past the end:
@@ -49,6 +50,13 @@ public:
 	std::uint32_t u16() { return unsigned(take(2)); }
 	std::uint32_t u32() { return std::uint32_t(take(4)); }
 	std::int32_t s32() { return std::int32_t(std::uint32_t(take(4))); }
+	float f32()
+	{
+		const std::uint32_t bits = u32();
+		float value;
+		std::memcpy(&value, &bits, sizeof value);
+		return value;
+	}
 
 	//! True when a zero byte ends a string within the next count bytes (all of which must be there).
 	bool hasTerminator(std::size_t count) const

@@ -1,6 +1,7 @@
 #include "CMs3dChecker.h"
 
 #include "CByteReader.h"
+#include "SColourLimits.h"
 
 #include <cstring>
 
@@ -11,10 +12,12 @@ const std::size_t TriangleSize = 70;
 const std::size_t MaterialSize = 361;
 const std::size_t JointSize = 93;
 const std::size_t KeyframeSize = 16;
-// Offsets inside the records: a triangle's vertex indices and group, a material's texture and alpha map
-// names (128 bytes each), a joint's name and its parent's (32 bytes each) and its keyframe counts.
+// Offsets inside the records: a triangle's vertex indices and group, a material's four colours (ambient,
+// diffuse, specular, emissive: 16 floats), its texture and alpha map names (128 bytes each), a joint's
+// name and its parent's (32 bytes each) and its keyframe counts.
 const std::size_t TriangleIndices = 2;
 const std::size_t TriangleGroup = 69;
+const std::size_t MaterialColours = 32;
 const std::size_t MaterialTexture = 105;
 const std::size_t JointName = 1;
 const std::size_t JointKeyframeCounts = 89;
@@ -58,9 +61,13 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 	const unsigned materialCount = in.u16();
 	for (unsigned i = 0; i < materialCount; ++i)
 	{
-		CByteReader material(data, in.pos());
-		if (!material.skip(MaterialTexture) || !material.hasTerminator(128) || !material.skip(128) ||
-			!material.hasTerminator(128) || !in.skip(MaterialSize))
+		CByteReader material(data, in.pos() + MaterialColours);
+		for (int j = 0; j < 16; ++j)
+			if (!SColourLimits::fits(material.f32()))
+				return false;
+		material.seek(in.pos() + MaterialTexture);
+		if (!material.hasTerminator(128) || !material.skip(128) || !material.hasTerminator(128) ||
+			!in.skip(MaterialSize))
 			return false;
 	}
 

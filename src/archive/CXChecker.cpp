@@ -1,5 +1,9 @@
 #include "CXChecker.h"
 
+#include "SColourLimits.h"
+
+#include <fast_atof.h>
+
 #include <algorithm>
 #include <cstring>
 
@@ -163,9 +167,10 @@ std::uint32_t CXChecker::readInt()
 	return value;
 }
 
-void CXChecker::readFloat()
+float CXChecker::readFloat()
 {
 	findNextNoneWhiteSpaceNumber();
+	const std::size_t start = P;
 	if (at(P) == '-' || at(P) == '+')
 		++P;
 	while (isDigit(at(P)))
@@ -184,12 +189,25 @@ void CXChecker::readFloat()
 		while (isDigit(at(P)))
 			++P;
 	}
+	if (Failed)
+		return 0.0f;
+	// The number ends inside the file here, so a terminated copy converts exactly as the loader does.
+	const std::string number(Data.begin() + std::ptrdiff_t(start), Data.begin() + std::ptrdiff_t(P));
+	return irr::core::fast_atof(number.c_str());
 }
 
 void CXChecker::readFloats(int count)
 {
 	for (int i = 0; i < count && !Failed; ++i)
 		readFloat();
+}
+
+bool CXChecker::readColour(int components)
+{
+	bool fits = true;
+	for (int i = 0; i < components && !Failed; ++i)
+		fits = SColourLimits::fits(readFloat()) && fits;
+	return fits;
 }
 
 bool CXChecker::checkForClosingBrace()
@@ -456,9 +474,8 @@ bool CXChecker::parseDataObjectMeshVertexColors(SMesh& mesh)
 		return false;
 	for (std::uint32_t i = 0; i < colors && !Failed; ++i)
 	{
-		if (readInt() >= mesh.VertexCount)
+		if (readInt() >= mesh.VertexCount || !readColour(4))
 			return false;
-		readFloats(4);
 		checkForOneFollowingSemicolons();
 		checkForOneFollowingSemicolons();
 	}
@@ -579,16 +596,18 @@ bool CXChecker::parseFvfData(SMesh& mesh)
 
 bool CXChecker::parseDataObjectMaterial()
 {
-	if (!readHeadOfDataObject())
+	// Diffuse colour, power, specular colour, emissive colour.
+	if (!readHeadOfDataObject() || !readColour(4))
 		return false;
-	readFloats(4);
 	checkForOneFollowingSemicolons();
 	checkForOneFollowingSemicolons();
 	readFloat();
-	readFloats(3);
+	if (!readColour(3))
+		return false;
 	checkForOneFollowingSemicolons();
 	checkForOneFollowingSemicolons();
-	readFloats(3);
+	if (!readColour(3))
+		return false;
 	checkForOneFollowingSemicolons();
 	checkForOneFollowingSemicolons();
 	return parseBlock([this](const std::string& token) {

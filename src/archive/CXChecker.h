@@ -45,8 +45,11 @@ private:
 	std::string getNextToken();
 	bool getNextTokenAsString();
 	std::uint32_t readInt();
-	void readFloat();
+	//! The number as the loader reads it (with the engine's own conversion).
+	float readFloat();
 	void readFloats(int count);
+	//! A colour's components, which the loader makes integers of.
+	bool readColour(int components);
 	bool checkForClosingBrace();
 	bool checkForOneFollowingSemicolons();
 	bool checkForTwoFollowingSemicolons();
