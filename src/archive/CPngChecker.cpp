@@ -14,5 +14,18 @@ bool CPngChecker::check(const std::vector<unsigned char>& data)
 		return static_cast<unsigned long>(data[at]) << 24 | static_cast<unsigned long>(data[at + 1]) << 16 |
 			static_cast<unsigned long>(data[at + 2]) << 8 | data[at + 3];
 	};
-	return SImageLimits::fits(word(16), word(20));
+	if (!SImageLimits::fits(word(16), word(20)))
+		return false;
+	// libpng allocates a chunk it keeps (text, for one) as long as its header says before reading it, and
+	// past its own limit only warns: every chunk up to the end marker must lie inside the file.
+	for (std::size_t at = 8; at < data.size();)
+	{
+		const std::size_t rest = data.size() - at;
+		if (rest < 12 || word(at) > rest - 12)
+			return false;
+		if (std::memcmp(data.data() + at + 4, "IEND", 4) == 0)
+			break;
+		at += 12 + word(at);
+	}
+	return true;
 }
