@@ -191,9 +191,13 @@ float CXChecker::readFloat()
 	}
 	if (Failed)
 		return 0.0f;
-	// The number ends inside the file here, so a terminated copy converts exactly as the loader does.
+	// The number ends inside the file here, so a terminated copy converts exactly as the loader does. That
+	// conversion gives up on digits past the float range and leaves the rest for the next number.
 	const std::string number(Data.begin() + std::ptrdiff_t(start), Data.begin() + std::ptrdiff_t(P));
-	return irr::core::fast_atof(number.c_str());
+	const char* end = number.c_str();
+	const float value = irr::core::fast_atof(number.c_str(), &end);
+	P = start + std::size_t(end - number.c_str());
+	return value;
 }
 
 void CXChecker::readFloats(int count)
