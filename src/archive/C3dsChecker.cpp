@@ -226,20 +226,18 @@ bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> v
 	SChunk chunk;
 	if (!header(chunk, &parent))
 		return false;
-	bool ok = true;
 	const SValue* known = 0;
 	for (const SValue& value : values)
 		if (value.Id == chunk.Id)
 			known = &value;
-	if (known && known->FloatColour)
+	bool ok = false;
+	if (known)
 	{
-		for (int i = 0; i < 3; ++i)
-			ok = SColourLimits::fits(File.f32()) && ok;
-		chunk.Read += 12;
-		ok = File.ok() && ok;
-	}
-	else if (known)
+		CByteReader value(File);
 		ok = readFixed(chunk, known->Size);
+		for (int i = 0; known->FloatColour && i < 3; ++i)
+			ok = SColourLimits::fits(value.f32()) && ok;
+	}
 	else
 		ok = skipRest(chunk);
 	parent.Read += chunk.Read;
