@@ -45,7 +45,7 @@ for target in "${targets[@]}"; do
 	[ -n "${entry[$target]:-}" ] || { echo "unknown target $target" >&2; exit 1; }
 	binary="$out/fuzz_$target"
 	nice clang++-14 $flags -DKESTROVA_FUZZ_ENTRY="kestrova::media::${entry[$target]}" \
-		-DKESTROVA_FUZZ_LOAD="${load[$target]}" -I"$root/src/app" -I"$root/src/archive" -I"$root/src/common" \
+		-DKESTROVA_FUZZ_LOAD="${load[$target]}" -I"$root/src/archive" -I"$root/src/common" \
 		"${engine_flags[@]}" "$root/tests/fuzz/fuzz_entry.cpp" "$root"/src/archive/*.cpp \
 		"${engine_libs[@]}" -lzip -lz -lbz2 -o "$binary"
 
