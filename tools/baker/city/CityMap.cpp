@@ -2,7 +2,7 @@
 #include "CBakery.h"
 #include "CityLayout.h"
 #include "CityPaint.h"
-#include "DemoKeys.h"
+#include "kestrovaKeys.h"
 #include "fonts/FontFiles.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -388,25 +388,25 @@ void CMapPainter::keys()
 	cairo_set_font_size(Cr, 14.0);
 	setColour(Cr, Halo);
 	cairo_move_to(Cr, x, y);
-	cairo_show_text(Cr, DemoKeysHeading);
+	cairo_show_text(Cr, kestrova::keys::Heading);
 	cairo_set_font_face(Cr, Sans.getFace());
 	cairo_set_font_size(Cr, 13.0);
 	f64 keyWidth = 0.0;
-	for (const SDemoKey& key : DemoKeys)
+	for (const kestrova::keys::SKeyRow& key : kestrova::keys::Rows)
 	{
 		cairo_text_extents_t extents;
-		cairo_text_extents(Cr, key.Key, &extents);
+		cairo_text_extents(Cr, key.Label, &extents);
 		keyWidth = std::max(keyWidth, extents.x_advance);
 	}
-	for (u32 i = 0; i < DemoKeyCount; ++i)
+	for (u32 i = 0; i < kestrova::keys::EDA_COUNT; ++i)
 	{
 		const f64 row = y + 22.0 + i * 20.0;
 		setColour(Cr, Plaza);
 		cairo_move_to(Cr, x, row);
-		cairo_show_text(Cr, DemoKeys[i].Key);
+		cairo_show_text(Cr, kestrova::keys::Rows[i].Label);
 		setColour(Cr, Halo);
 		cairo_move_to(Cr, x + keyWidth + 10.0, row);
-		cairo_show_text(Cr, DemoKeys[i].Action);
+		cairo_show_text(Cr, kestrova::keys::Rows[i].Meaning);
 	}
 }
 

@@ -1,7 +1,7 @@
 #include "Bakers.h"
 #include "CBakery.h"
 #include "CCairoFont.h"
-#include "DemoKeys.h"
+#include "kestrovaKeys.h"
 #include "MenuSkyline.h"
 #include "fonts/FontFiles.h"
 #include "kestrovaMedia.h"
@@ -184,27 +184,27 @@ void paintKeys(cairo_t* cr, const CCairoFont& roman, const CCairoFont& italic)
 	cairo_set_font_face(cr, italic.getFace());
 	cairo_set_font_size(cr, 17);
 	setColour(cr, Accent);
-	showTracked(cr, DemoKeysHeading, ResolutionList.UpperLeftCorner.X + ItemIndent, top + 25, 0.3);
+	showTracked(cr, kestrova::keys::Heading, ResolutionList.UpperLeftCorner.X + ItemIndent, top + 25, 0.3);
 
 	// The first half of the keys on the left, the rest on the right.
-	const unsigned rows = (DemoKeyCount + 1) / 2;
+	const unsigned count = kestrova::keys::EDA_COUNT, rows = (count + 1) / 2;
 	const int lefts[2] = {ResolutionList.UpperLeftCorner.X + ItemIndent, DriverList.UpperLeftCorner.X + ItemIndent};
 	cairo_set_font_size(cr, 15);
 	setColour(cr, Ink);
 	for (unsigned column = 0; column < 2; ++column)
 	{
-		const unsigned first = column * rows, end = std::min(first + rows, DemoKeyCount);
+		const unsigned first = column * rows, end = std::min(first + rows, count);
 		cairo_set_font_face(cr, roman.getFace());
 		double keyWidth = 0;
 		for (unsigned i = first; i < end; ++i)
-			keyWidth = std::max(keyWidth, textWidth(cr, DemoKeys[i].Key));
+			keyWidth = std::max(keyWidth, textWidth(cr, kestrova::keys::Rows[i].Label));
 		for (unsigned i = first; i < end; ++i)
 		{
 			const double baseline = top + 49 + (i - first) * 22;
 			cairo_set_font_face(cr, roman.getFace());
-			showText(cr, DemoKeys[i].Key, lefts[column], baseline);
+			showText(cr, kestrova::keys::Rows[i].Label, lefts[column], baseline);
 			cairo_set_font_face(cr, italic.getFace());
-			showText(cr, DemoKeys[i].Action, lefts[column] + keyWidth + 12, baseline);
+			showText(cr, kestrova::keys::Rows[i].Meaning, lefts[column] + keyWidth + 12, baseline);
 		}
 	}
 }
