@@ -6,7 +6,8 @@
 // without houses, props, car or tram, under the same sky, figure and camera.
 // Usage: kestrova_views ARCHIVE [CITY_B.3ds | --floor] [ROUNDS]
 #include "CCar.h"
-#include "CCityDemoProbe.h"
+#include "CCityScene.h"
+#include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
 
 #include <algorithm>
@@ -23,22 +24,23 @@ namespace
 struct SView
 {
 	const char* Name;
+	//! From the figure's spawn point.
 	vector3df Figure;
+	//! From the figure: the camera looks at the orbit centre above it.
 	vector3df Camera;
-	vector3df Target;
 };
 
 // Where the tour's phases put the figure and the camera, read from the program during a tour.
 const SView Views[] = {
-	{"stand", kestrova::world::FigureSpawn, {-676.f, 193.6f, 164.2f}, {-676.f, 65.f, 11.f}},
-	{"walk", {-657.6f, 15.f, 597.2f}, {-657.6f, 193.6f, 439.f}, {-657.6f, 65.f, 592.2f}},
-	{"turn start", {-508.6f, 15.f, 690.2f}, {-638.4f, 193.6f, 603.9f}, {-508.6f, 65.f, 685.2f}},
-	{"turn middle", {-508.6f, 15.f, 690.2f}, {-668.5f, 184.f, 668.9f}, {-508.6f, 65.f, 685.2f}},
-	{"zoomed in", {-508.6f, 15.f, 690.2f}, {-524.2f, 75.8f, 691.6f}, {-508.6f, 65.f, 685.2f}},
-	{"turn end", {-508.6f, 15.f, 690.2f}, {-664.2f, 173.2f, 749.1f}, {-508.6f, 65.f, 685.2f}},
+	{"stand", {0.f, 0.f, 0.f}, {0.f, 178.6f, 148.2f}},
+	{"walk", {18.4f, 0.f, 581.2f}, {0.f, 178.6f, -158.2f}},
+	{"turn start", {167.4f, 0.f, 674.2f}, {-129.8f, 178.6f, -86.3f}},
+	{"turn middle", {167.4f, 0.f, 674.2f}, {-159.9f, 169.f, -21.3f}},
+	{"zoomed in", {167.4f, 0.f, 674.2f}, {-15.6f, 60.8f, 1.4f}},
+	{"turn end", {167.4f, 0.f, 674.2f}, {-155.6f, 158.2f, 58.9f}},
 };
 // Where the tram is in those phases, a quarter of its run from the start of the track.
-const vector3df TramAt(1951.f, 15.f, 2416.f);
+const vector3df TramAt = kestrova::world::TramStart + (kestrova::world::TramEnd - kestrova::world::TramStart) * 0.25f;
 const u32 FramesPerTurn = 10;
 
 f64 nowMs()
@@ -75,7 +77,7 @@ void drawFrames(IrrlichtDevice* device, u32 frames, SCost* cost)
 	for (u32 f = 0; f < frames && device->run(); ++f)
 	{
 		const f64 start = nowMs();
-		driver->beginScene(true, true, video::SColor(255, 255, 255, 255));
+		driver->beginScene(true, true, kestrova::demo::ClearColour);
 		device->getSceneManager()->drawAll();
 		const f64 handed = nowMs();
 		driver->endScene();
@@ -96,7 +98,7 @@ int main(int argc, char** argv)
 		return 2;
 	}
 	const u32 rounds = argc == 4 ? u32(std::max(1, std::atoi(argv[3]))) : 10;
-	IrrlichtDevice* device = createDevice(video::EDT_OPENGL, core::dimension2du(800, 600), 32, false, true, false, 0);
+	IrrlichtDevice* device = createDevice(video::EDT_OPENGL, kestrova::demo::FallbackSize, 32, false, true, false, 0);
 	if (!device)
 		return 1;
 	device->getLogger()->setLogLevel(ELL_WARNING);
@@ -108,34 +110,30 @@ int main(int argc, char** argv)
 	scene::ISceneManager* smgr = device->getSceneManager();
 	s32 status = 0;
 	{
-		CCityDemo demo(SLaunchSettings{});
-		CCityDemoProbe probe(demo);
-		probe.device() = device;
-		probe.createScene();
-		scene::ISceneNode* cities[2] = {probe.cityNode(), nullptr};
-		scene::IAnimatedMeshSceneNode* walker = probe.walkerNode();
-		scene::ICameraSceneNode* camera = probe.camera();
+		CCityScene demo(device);
+		scene::ISceneNode* cities[2] = {demo.getCityNode(), nullptr};
+		scene::IAnimatedMeshSceneNode* walker = demo.getWalkerNode();
+		scene::ICameraSceneNode* camera = demo.getCamera();
 		const bool floor = argc >= 3 && std::strcmp(argv[2], "--floor") == 0;
 		// What the floor leaves out besides the city.
 		scene::ISceneNode* vehicles[2] = {};
 		if (floor)
 		{
-			vehicles[0] = probe.tramNode();
-			vehicles[1] = probe.car() ? probe.car()->getBody() : nullptr;
+			vehicles[0] = demo.getTramNode();
+			vehicles[1] = demo.getCar() ? demo.getCar()->getBody() : nullptr;
 		}
 		if (argc >= 3 && cities[0])
 		{
 			scene::IMesh* other = nullptr;
 			if (floor)
-				other = streetSurface(probe.cityMesh()->getMesh(0));
+				other = streetSurface(demo.getCityMesh()->getMesh(0));
 			else if (scene::IAnimatedMesh* mesh = smgr->getMesh(argv[2]))
 				other = mesh->getMesh(0);
 			if (other)
 			{
 				cities[1] = smgr->addOctreeSceneNode(other, 0, -1, 512);
 				cities[1]->setRotation(cities[0]->getRotation());
-				for (u32 i = 0; i < cities[1]->getMaterialCount(); ++i)
-					cities[1]->getMaterial(i).Lighting = false;
+				cities[1]->setMaterialFlag(video::EMF_LIGHTING, false);
 			}
 			if (floor && other)
 				other->drop();
@@ -147,7 +145,7 @@ int main(int argc, char** argv)
 			// The views are fixed: nothing may walk, orbit or drive off.
 			walker->removeAnimators();
 			camera->removeAnimators();
-			if (scene::ISceneNode* tram = probe.tramNode())
+			if (scene::ISceneNode* tram = demo.getTramNode())
 			{
 				tram->removeAnimators();
 				tram->setPosition(TramAt);
@@ -158,9 +156,10 @@ int main(int argc, char** argv)
 			std::printf("\n");
 			for (const SView& view : Views)
 			{
-				walker->setPosition(view.Figure);
-				camera->setPosition(view.Camera);
-				camera->setTarget(view.Target);
+				const vector3df figure = kestrova::world::FigureSpawn + view.Figure;
+				walker->setPosition(figure);
+				camera->setPosition(figure + view.Camera);
+				camera->setTarget(figure + kestrova::camera::Orbit.TargetOffset);
 				SCost cost[2];
 				for (u32 r = 0; r < rounds; ++r)
 					for (u32 c = 0; c < 2 && cities[c]; ++c)
@@ -181,7 +180,6 @@ int main(int argc, char** argv)
 				std::printf("\n");
 			}
 		}
-		probe.device() = nullptr;
 	}
 	device->drop();
 	return status;

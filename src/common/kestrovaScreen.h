@@ -22,9 +22,15 @@ const irr::core::recti QuitButton(290, 220, 370, 250);
 
 namespace demo
 {
+//! What the demo clears its window to before each frame, the loading frame too.
+const irr::video::SColor ClearColour(255, 255, 255, 255);
+//! The demo's window when the menu hands it no size (a display that lists no video modes).
+const irr::core::dimension2du FallbackSize(800, 600);
 //! Where the demo's window says "Laden..." while the scene is built; the baked font's letters fit it.
 const irr::core::recti LoadingText(1, 1, 150, 50);
 //! The part of the map picture that TAB lays over the top-left corner of the demo's window.
 const irr::core::dimension2du MapSize(800, 600);
+//! How opaque the map lies over the scene, out of 255: the streets below still show through.
+const irr::u32 MapAlpha = 100;
 } // namespace demo
 } // namespace kestrova

@@ -50,6 +50,35 @@ const irr::f32 LeftWheelZ = -87.29f;
 const irr::f32 RightWheelZ = 93.704f;
 } // namespace car
 
+namespace camera
+{
+//! The orbit camera's start and bounds, angles in degrees. The elevation limits are those of the line of
+//! sight, camera towards the orbit centre, whose elevation is minus the pitch.
+struct SOrbitSettings
+{
+	//! From the orbit centre, clamped into MinDistance to MaxDistance.
+	irr::f32 Distance;
+	irr::f32 Yaw;
+	irr::f32 Pitch;
+	//! The orbit centre, from the figure's node: a little above its head.
+	irr::core::vector3df TargetOffset;
+	irr::f32 MinDistance;
+	irr::f32 MaxDistance;
+	irr::f32 MinViewElevation;
+	irr::f32 MaxViewElevation;
+	//! Degrees a frame for each window width (or height) the pointer has travelled from the middle.
+	irr::f32 MouseSpeed;
+	//! World units a frame while a zoom key is held.
+	irr::f32 ZoomStep;
+};
+
+//! The demo's camera: it starts behind the figure, looking down on it at 40 degrees, from as far as the
+//! distance allows.
+const SOrbitSettings Orbit = {300.f, -90.f, 40.f, {0.f, 50.f, -5.f}, 20.f, 200.f, -45.f, 89.f, 75.f, 4.f};
+//! How far the camera sees: the whole city and the sky box around it.
+const irr::f32 FarValue = 10000.f;
+} // namespace camera
+
 namespace tram
 {
 //! The scene's scale for the tram's mesh.

@@ -1,5 +1,6 @@
 #include "CCar.h"
 
+#include "kestrovaKeys.h"
 #include "kestrovaWorld.h"
 
 #include <cmath>
@@ -18,7 +19,7 @@ const core::vector3df WheelPositions[4] = {
 	core::vector3df(RearAxleX, AxleY, RightWheelZ),
 };
 
-// Degrees to radians as the car has always driven; a shade short of pi/180.
+// Degrees to radians, a shade short of pi/180: the heading's drift is part of how the car drives.
 const f64 HeadingToRadians = 0.01745;
 
 const f32 SpeedStep = 0.5f;
@@ -30,7 +31,7 @@ CCar::CCar(scene::ISceneNode* body, scene::ISceneNode* wheel1, scene::ISceneNode
 	scene::ISceneNode* wheel3, scene::ISceneNode* wheel4, core::vector3df position, f32 headingOffset,
 	f32 speed)
 	: Body(body), Wheels{wheel1, wheel2, wheel3, wheel4}, Speed(speed), HeadingOffset(headingOffset),
-	  Heading(0), Velocity(0, 0, 0)
+	  Heading(0)
 {
 	for (u32 i = 0; i < 4; ++i)
 		Wheels[i]->setPosition(WheelPositions[i]);
@@ -38,8 +39,7 @@ CCar::CCar(scene::ISceneNode* body, scene::ISceneNode* wheel1, scene::ISceneNode
 		Body->addChild(Wheels[i]);
 	Body->setPosition(position);
 	for (u32 i = 0; i < 4; ++i)
-		for (u32 m = 0; m < Wheels[i]->getMaterialCount(); ++m)
-			Wheels[i]->getMaterial(m).Lighting = false;
+		Wheels[i]->setMaterialFlag(video::EMF_LIGHTING, false);
 }
 
 void CCar::steer(f32 degrees)
@@ -65,8 +65,8 @@ void CCar::update()
 	}
 
 	const f64 angle = Heading * HeadingToRadians;
-	Velocity = core::vector3df((f32)(-std::cos(angle) * Speed), 0.f, (f32)(std::sin(angle) * Speed));
-	Body->setPosition(Body->getPosition() + Velocity);
+	const core::vector3df velocity((f32)(-std::cos(angle) * Speed), 0.f, (f32)(std::sin(angle) * Speed));
+	Body->setPosition(Body->getPosition() + velocity);
 }
 
 void CCar::onKeyEvent(const SEvent& event)
@@ -75,21 +75,14 @@ void CCar::onKeyEvent(const SEvent& event)
 		return;
 
 	// Press and release both count, and so does every auto-repeated press.
-	switch (event.KeyInput.Key)
-	{
-	case KEY_KEY_W:
+	const EKEY_CODE* keys = kestrova::keys::row(kestrova::keys::EDA_DRIVE).Codes;
+	const EKEY_CODE key = event.KeyInput.Key;
+	if (key == keys[0])
 		Speed += SpeedStep;
-		break;
-	case KEY_KEY_S:
+	else if (key == keys[1])
 		Speed -= SpeedStep;
-		break;
-	case KEY_KEY_A:
+	else if (key == keys[2])
 		steer(-SteerStep);
-		break;
-	case KEY_KEY_D:
+	else if (key == keys[3])
 		steer(SteerStep);
-		break;
-	default:
-		break;
-	}
 }

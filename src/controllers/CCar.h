@@ -28,5 +28,4 @@ private:
 	irr::f32 Speed;
 	irr::f32 HeadingOffset;
 	irr::f32 Heading;
-	irr::core::vector3df Velocity;
 };

@@ -1,5 +1,7 @@
 #include "COrbitCameraAnimator.h"
 
+#include "kestrovaKeys.h"
+
 #include <cmath>
 
 using namespace irr;
@@ -11,37 +13,30 @@ namespace
 // camera has no horizontal direction left for the walker to follow.
 const f32 PitchLimit = 89.f;
 
-f32 clampTo(f32 value, f32 low, f32 high)
-{
-	if (value < low)
-		return low;
-	if (value > high)
-		return high;
-	return value;
-}
+const EKEY_CODE ZoomInKey = kestrova::keys::row(kestrova::keys::EDA_ZOOM).Codes[0];
+const EKEY_CODE ZoomOutKey = kestrova::keys::row(kestrova::keys::EDA_ZOOM).Codes[1];
 
 } // namespace
 
 COrbitCameraAnimator::COrbitCameraAnimator(scene::ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
-	scene::ISceneNode* targetNode, f32 distance, f32 yaw, f32 pitch, const core::vector3df& targetOffset,
-	f32 minDistance, f32 maxDistance, f32 minViewElevation, f32 maxViewElevation, f32 mouseSpeed, f32 zoomStep)
-	: Distance(distance), Yaw(yaw), Pitch(pitch), TargetOffset(targetOffset), MinDistance(minDistance),
-	  MaxDistance(maxDistance), MinPitch(0), MaxPitch(0), MouseSpeed(mouseSpeed), ZoomStep(zoomStep),
-	  ZoomInKey(KEY_ADD), ZoomOutKey(KEY_SUBTRACT), ZoomInHeld(false), ZoomOutHeld(false), TargetNode(targetNode),
-	  SceneManager(sceneManager), CursorControl(cursorControl)
+	scene::ISceneNode* targetNode, const kestrova::camera::SOrbitSettings& settings)
+	: Distance(settings.Distance), Yaw(settings.Yaw), Pitch(settings.Pitch), TargetOffset(settings.TargetOffset),
+	  MinDistance(settings.MinDistance), MaxDistance(settings.MaxDistance), MinPitch(0), MaxPitch(0),
+	  MouseSpeed(settings.MouseSpeed), ZoomStep(settings.ZoomStep), ZoomInHeld(false), ZoomOutHeld(false),
+	  TargetNode(targetNode), SceneManager(sceneManager), CursorControl(cursorControl)
 {
 	centerCursor();
 
-	Distance = clampTo(Distance, MinDistance, MaxDistance);
+	Distance = core::clamp(Distance, MinDistance, MaxDistance);
 
 	// The line of sight looks down on the centre when the camera is above it,
 	// so the view's elevation limits swap into pitch limits.
-	MinPitch = clampTo(-maxViewElevation, -PitchLimit, PitchLimit);
-	MaxPitch = clampTo(-minViewElevation, -PitchLimit, PitchLimit);
-	if (minViewElevation > maxViewElevation)
+	MinPitch = core::clamp(-settings.MaxViewElevation, -PitchLimit, PitchLimit);
+	MaxPitch = core::clamp(-settings.MinViewElevation, -PitchLimit, PitchLimit);
+	if (settings.MinViewElevation > settings.MaxViewElevation)
 		MaxPitch = core::min_(MinPitch + 1.f, PitchLimit);
 
-	Pitch = clampTo(Pitch, MinPitch, MaxPitch);
+	Pitch = core::clamp(Pitch, MinPitch, MaxPitch);
 }
 
 void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
@@ -59,10 +54,10 @@ void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
 	if (Yaw < 0.f)
 		Yaw += 360.f;
 
-	Pitch = clampTo(Pitch + (cursor.Y - 0.5f) * MouseSpeed, MinPitch, MaxPitch);
+	Pitch = core::clamp(Pitch + (cursor.Y - 0.5f) * MouseSpeed, MinPitch, MaxPitch);
 
 	if (ZoomInHeld != ZoomOutHeld)
-		Distance = clampTo(Distance + (ZoomInHeld ? -ZoomStep : ZoomStep), MinDistance, MaxDistance);
+		Distance = core::clamp(Distance + (ZoomInHeld ? -ZoomStep : ZoomStep), MinDistance, MaxDistance);
 
 	// Next frame measures the mouse's travel from the centre again.
 	centerCursor();
@@ -99,9 +94,10 @@ scene::ISceneNodeAnimator* COrbitCameraAnimator::createClone(scene::ISceneNode*,
 {
 	// Handing the pitch bounds back as view elevations reproduces them unchanged,
 	// and the current distance and pitch already lie within them.
-	COrbitCameraAnimator* clone = new COrbitCameraAnimator(newManager ? newManager : SceneManager, CursorControl,
-		TargetNode, Distance, Yaw, Pitch, TargetOffset, MinDistance, MaxDistance, -MaxPitch, -MinPitch,
-		MouseSpeed, ZoomStep);
+	const kestrova::camera::SOrbitSettings now = {Distance, Yaw, Pitch, TargetOffset, MinDistance, MaxDistance,
+		-MaxPitch, -MinPitch, MouseSpeed, ZoomStep};
+	COrbitCameraAnimator* clone =
+		new COrbitCameraAnimator(newManager ? newManager : SceneManager, CursorControl, TargetNode, now);
 	clone->ZoomInHeld = ZoomInHeld;
 	clone->ZoomOutHeld = ZoomOutHeld;
 	return clone;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kestrovaWorld.h"
+
 #include <irrlicht.h>
 
 //! Keeps a camera on a sphere around a target node, steered by mouse and keypad zoom,
@@ -9,12 +11,8 @@
 class COrbitCameraAnimator : public irr::scene::ISceneNodeAnimator
 {
 public:
-	//! The elevation limits are those of the line of sight, camera towards centre, whose
-	//! elevation is minus the pitch: minViewElevation sets the highest pitch.
 	COrbitCameraAnimator(irr::scene::ISceneManager* sceneManager, irr::gui::ICursorControl* cursorControl,
-		irr::scene::ISceneNode* targetNode, irr::f32 distance, irr::f32 yaw, irr::f32 pitch,
-		const irr::core::vector3df& targetOffset, irr::f32 minDistance, irr::f32 maxDistance,
-		irr::f32 minViewElevation, irr::f32 maxViewElevation, irr::f32 mouseSpeed, irr::f32 zoomStep);
+		irr::scene::ISceneNode* targetNode, const kestrova::camera::SOrbitSettings& settings);
 
 	//! node must be a camera scene node.
 	void animateNode(irr::scene::ISceneNode* node, irr::u32 timeMs) override;
@@ -38,8 +36,6 @@ private:
 	irr::f32 MaxPitch;
 	irr::f32 MouseSpeed;
 	irr::f32 ZoomStep;
-	irr::s32 ZoomInKey;
-	irr::s32 ZoomOutKey;
 	bool ZoomInHeld;
 	bool ZoomOutHeld;
 	irr::scene::ISceneNode* TargetNode;

@@ -1,5 +1,6 @@
 #include "CWalkerAnimator.h"
 
+#include "kestrovaKeys.h"
 #include "kestrovaWorld.h"
 
 using namespace irr;
@@ -13,8 +14,7 @@ const u32 NoTimeYet = 0xFFFFFFFF;
 } // namespace
 
 CWalkerAnimator::CWalkerAnimator(scene::ICameraSceneNode* camera, f32 speed)
-	: Speed(speed), LastTime(NoTimeYet), Standing(1), KeyMap{KEY_UP, KEY_DOWN, KEY_LEFT, KEY_RIGHT},
-	  KeyHeld{false, false, false, false}, Camera(camera)
+	: Speed(speed), LastTime(NoTimeYet), Standing(true), KeyHeld{false, false, false, false}, Camera(camera)
 {
 }
 
@@ -36,17 +36,17 @@ void CWalkerAnimator::animateNode(scene::ISceneNode* node, u32 timeMs)
 	scene::IAnimatedMeshSceneNode* figure = static_cast<scene::IAnimatedMeshSceneNode*>(node);
 	if (forward == back && left == right)
 	{
-		if (Standing != 1)
+		if (!Standing)
 		{
-			Standing = 1;
+			Standing = true;
 			figure->setFrameLoop(kestrova::figure::StandFirst, kestrova::figure::StandLast);
 			figure->setAnimationSpeed(kestrova::figure::StandSpeed);
 		}
 		return;
 	}
-	if (Standing != 0)
+	if (Standing)
 	{
-		Standing = 0;
+		Standing = false;
 		figure->setFrameLoop(kestrova::figure::WalkFirst, kestrova::figure::WalkLast);
 		figure->setAnimationSpeed(kestrova::figure::WalkSpeed);
 	}
@@ -90,9 +90,11 @@ bool CWalkerAnimator::OnEvent(const SEvent& event)
 	if (event.EventType != EET_KEY_INPUT_EVENT)
 		return false;
 
+	// The walking row's keys come in the order of the directions.
+	const kestrova::keys::SKeyRow& keys = kestrova::keys::row(kestrova::keys::EDA_WALK);
 	for (s32 i = 0; i < KeyCount; ++i)
 	{
-		if (event.KeyInput.Key == KeyMap[i])
+		if (event.KeyInput.Key == keys.Codes[i])
 		{
 			KeyHeld[i] = event.KeyInput.PressedDown;
 			return true;

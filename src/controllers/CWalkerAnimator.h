@@ -32,8 +32,7 @@ private:
 
 	irr::f32 Speed;
 	irr::u32 LastTime;
-	irr::s32 Standing;
-	irr::s32 KeyMap[KeyCount];
+	bool Standing;
 	bool KeyHeld[KeyCount];
 	irr::scene::ICameraSceneNode* Camera;
 };

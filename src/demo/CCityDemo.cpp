@@ -1,10 +1,9 @@
 #include "CCityDemo.h"
 
-#include "CCar.h"
 #include "CCheckedArchive.h"
+#include "CCityScene.h"
 #include "CStopSignals.h"
-#include "COrbitCameraAnimator.h"
-#include "CWalkerAnimator.h"
+#include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
 
@@ -15,14 +14,12 @@ using namespace irr;
 
 namespace
 {
-const video::SColor White(255, 255, 255, 255);
-
 // Opens the demo window with the chosen driver, or else with the first driver that this engine build and
 // this machine can give (Direct3D does not exist on Linux). Null when none can be made.
 IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver* receiver)
 {
 	// The X server refuses a window with a zero side, which ends the process.
-	core::dimension2d<u32> size(800, 600);
+	core::dimension2d<u32> size = kestrova::demo::FallbackSize;
 	if (settings.WindowSize.Width > 0 && settings.WindowSize.Height > 0)
 		size.set(settings.WindowSize.Width, settings.WindowSize.Height);
 
@@ -40,18 +37,8 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 }
 }
 
-CCityDemo::CCityDemo(SLaunchSettings settings)
-	: Settings(settings), Device(0), MapTexture(0), Camera(0), CityMesh(0), CityNode(0), SkyBox(0),
-	  WalkerNode(0), CameraAnimator(0), WalkerAnimator(0), TramNode(0), Car(0), CitySelector(0),
-	  ShowMap(false), SceneReady(false)
+CCityDemo::CCityDemo(SLaunchSettings settings) : Settings(settings), Device(0), Scene(0)
 {
-}
-
-CCityDemo::~CCityDemo()
-{
-	if (CitySelector)
-		CitySelector->drop();
-	delete Car;
 }
 
 void CCityDemo::run()
@@ -62,22 +49,20 @@ void CCityDemo::run()
 
 	CCheckedArchive::mount(Device->getFileSystem(), kestrova::media::Archive);
 	video::IVideoDriver* driver = Device->getVideoDriver();
-	scene::ISceneManager* smgr = Device->getSceneManager();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
 
 	Device->setWindowCaption(L"Devozir Kestrova");
 	showLoadingText();
 	if (Device->run())
 	{
-		driver->beginScene(true, true, White);
+		driver->beginScene(true, true, kestrova::demo::ClearColour);
 		env->drawAll();
 		driver->endScene();
 	}
 
-	createScene();
+	Scene = new CCityScene(Device);
 	// The root element has no parent to leave, so clearing the root is what takes the loading text away.
 	env->clear();
-	SceneReady = true;
 
 	SFrameRateCaption caption;
 	while (Device->run() && driver && !CStopSignals::received())
@@ -85,23 +70,16 @@ void CCityDemo::run()
 		if (!Device->isWindowActive())
 			continue;
 
-		if (Car)
-			Car->update();
-		driver->beginScene(true, true, White);
-		smgr->drawAll();
-		if (ShowMap && MapTexture)
-			driver->draw2DImage(MapTexture, core::position2d<s32>(0, 0),
-				core::rect<s32>(core::position2d<s32>(0, 0), kestrova::demo::MapSize), 0,
-				video::SColor(100, 255, 255, 255), true);
-		driver->endScene();
-
+		Scene->drawFrame();
 		if (caption.update(driver->getFPS(), driver->getPrimitiveCountDrawn()))
 			Device->setWindowCaption(caption.Text);
 	}
 
-	// Events that the device sends while it goes down must find no device any more.
+	// Events that the device sends while it goes down must find no device and no scene any more.
 	IrrlichtDevice* device = Device;
 	Device = 0;
+	delete Scene;
+	Scene = 0;
 	device->drop();
 }
 
@@ -120,32 +98,16 @@ bool CCityDemo::OnEvent(const SEvent& event)
 	if (!Device)
 		return false;
 
-	// Both keys act on their release, so holding TAB does not make the map flicker.
-	if (event.EventType == EET_KEY_INPUT_EVENT && !event.KeyInput.PressedDown)
-	{
-		if (event.KeyInput.Key == KEY_TAB)
-			ShowMap = !ShowMap;
-		else if (event.KeyInput.Key == KEY_ESCAPE)
-			Device->closeDevice();
-	}
+	if (endsDemo(event))
+		Device->closeDevice();
+	return Scene && Scene->onEvent(event);
+}
 
-	if (!SceneReady)
-		return false;
-	scene::ICameraSceneNode* active = Device->getSceneManager()->getActiveCamera();
-	if (!active)
-		return false;
-
-	active->OnEvent(event);
-	if (active == Camera)
-	{
-		if (CameraAnimator)
-			CameraAnimator->OnEvent(event);
-		if (WalkerAnimator)
-			WalkerAnimator->OnEvent(event);
-		if (Car)
-			Car->onKeyEvent(event);
-	}
-	return true;
+bool CCityDemo::endsDemo(const SEvent& event)
+{
+	// On its release, as the map's key acts.
+	return event.EventType == EET_KEY_INPUT_EVENT && !event.KeyInput.PressedDown &&
+		event.KeyInput.Key == kestrova::keys::row(kestrova::keys::EDA_END).Codes[0];
 }
 
 bool SFrameRateCaption::update(s32 fps, u32 triangles)

@@ -4,16 +4,15 @@
 
 #include <irrlicht.h>
 
-class CCar;
-class COrbitCameraAnimator;
-class CWalkerAnimator;
+class CCityScene;
 
-//! The demo window: its device, the frame loop, event routing and the city scene.
+//! The demo window: its device, the loading frame, the frame loop and the keys that belong to the window.
+//! The scene it shows is a CCityScene of its own, built once the loading frame is up and deleted before the
+//! device goes.
 class CCityDemo : public irr::IEventReceiver
 {
 public:
 	explicit CCityDemo(SLaunchSettings settings);
-	~CCityDemo();
 
 	CCityDemo(const CCityDemo&) = delete;
 	CCityDemo& operator=(const CCityDemo&) = delete;
@@ -21,30 +20,18 @@ public:
 	//! Opens the demo window and returns when it has closed.
 	void run();
 
+	//! ESC ends the demo on its release; the scene, once there, takes every event.
 	bool OnEvent(const irr::SEvent& event) override;
 
-private:
-	// Lets the unit tests set up and inspect a demo on a null device.
-	friend struct CCityDemoProbe;
+	//! Whether the event is the key that ends the demo, released.
+	static bool endsDemo(const irr::SEvent& event);
 
+private:
 	void showLoadingText();
-	void createScene();
 
 	SLaunchSettings Settings;
 	irr::IrrlichtDevice* Device;
-	irr::video::ITexture* MapTexture;
-	irr::scene::ICameraSceneNode* Camera;
-	irr::scene::IAnimatedMesh* CityMesh;
-	irr::scene::ISceneNode* CityNode;
-	irr::scene::ISceneNode* SkyBox;
-	irr::scene::IAnimatedMeshSceneNode* WalkerNode;
-	COrbitCameraAnimator* CameraAnimator;
-	CWalkerAnimator* WalkerAnimator;
-	irr::scene::IAnimatedMeshSceneNode* TramNode;
-	CCar* Car;
-	irr::scene::ITriangleSelector* CitySelector;
-	bool ShowMap;
-	bool SceneReady;
+	CCityScene* Scene;
 };
 
 //! The demo window's running caption, formatted only when the frame rate changes.
@@ -57,6 +44,3 @@ struct SFrameRateCaption
 	irr::s32 ShownFps = -1;
 	wchar_t Text[256] = {};
 };
-
-//! Angle between two vectors in degrees, with the factor 57.296.
-irr::f64 angleBetween(const irr::core::vector3df& a, const irr::core::vector3df& b);

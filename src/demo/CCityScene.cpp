@@ -1,9 +1,11 @@
-#include "CCityDemo.h"
+#include "CCityScene.h"
 
 #include "CCar.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
+#include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
 
 #include <cmath>
@@ -15,18 +17,6 @@ namespace figure = kestrova::figure;
 
 namespace
 {
-void switchOffLighting(scene::ISceneNode* node)
-{
-	for (u32 i = 0; i < node->getMaterialCount(); ++i)
-		node->getMaterial(i).Lighting = false;
-}
-
-void switchOffBackfaceCulling(scene::ISceneNode* node)
-{
-	for (u32 i = 0; i < node->getMaterialCount(); ++i)
-		node->getMaterial(i).BackfaceCulling = false;
-}
-
 // The node keeps the animator alive; our creation reference goes right away.
 void attach(scene::ISceneNode* node, scene::ISceneNodeAnimator* animator)
 {
@@ -35,38 +25,61 @@ void attach(scene::ISceneNode* node, scene::ISceneNodeAnimator* animator)
 }
 }
 
-void CCityDemo::createScene()
+CCityScene::CCityScene(IrrlichtDevice* device)
+	: Device(device), MapTexture(0), Camera(0), CityMesh(0), CityNode(0), CitySelector(0), SkyBox(0),
+	  WalkerNode(0), CameraAnimator(0), WalkerAnimator(0), TramNode(0), Car(0), ShowMap(false)
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
-	scene::ISceneManager* smgr = Device->getSceneManager();
-
 	driver->setAmbientLight(video::SColorf(0.50980395f, 0.50980395f, 0.50980395f, 1.0f));
 	driver->setTextureCreationFlag(video::ETCF_OPTIMIZED_FOR_QUALITY, true);
-
 	MapTexture = driver->getTexture(media::CityMap);
-	ShowMap = false;
 
+	// The order is the drawing order within each of the engine's passes.
+	addCity();
+	addWalker();
+	addCamera();
+	addTram();
+	addCar();
+	addSkyBox();
+}
+
+CCityScene::~CCityScene()
+{
+	if (CitySelector)
+		CitySelector->drop();
+	delete Car;
+}
+
+void CCityScene::addCity()
+{
+	scene::ISceneManager* smgr = Device->getSceneManager();
 	CityMesh = smgr->getMesh(media::CityMesh);
 	if (CityMesh)
 		CityNode = smgr->addOctreeSceneNode(CityMesh->getMesh(0, 255, -1, -1), 0, -1, 512);
-	if (CityNode)
-	{
-		CityNode->setRotation(world::CityRotation);
-		switchOffLighting(CityNode);
-		CitySelector = smgr->createOctreeTriangleSelector(CityMesh->getMesh(0, 255, -1, -1), CityNode, 32);
-	}
+	if (!CityNode)
+		return;
+	CityNode->setRotation(world::CityRotation);
+	CityNode->setMaterialFlag(video::EMF_LIGHTING, false);
+	CitySelector = smgr->createOctreeTriangleSelector(CityMesh->getMesh(0, 255, -1, -1), CityNode, 32);
+}
 
-	scene::IAnimatedMesh* figureMesh = smgr->getMesh(media::FigureMesh);
+void CCityScene::addWalker()
+{
+	scene::IAnimatedMesh* figureMesh = Device->getSceneManager()->getMesh(media::FigureMesh);
 	if (figureMesh)
-		WalkerNode = smgr->addAnimatedMeshSceneNode(figureMesh);
-	if (WalkerNode)
-	{
-		WalkerNode->setFrameLoop(figure::StandFirst, figure::StandLast);
-		WalkerNode->setAnimationSpeed(figure::StandSpeed);
-		WalkerNode->setPosition(world::FigureSpawn);
-		WalkerNode->setScale(core::vector3df(figure::Scale));
-		switchOffLighting(WalkerNode);
-	}
+		WalkerNode = Device->getSceneManager()->addAnimatedMeshSceneNode(figureMesh);
+	if (!WalkerNode)
+		return;
+	WalkerNode->setFrameLoop(figure::StandFirst, figure::StandLast);
+	WalkerNode->setAnimationSpeed(figure::StandSpeed);
+	WalkerNode->setPosition(world::FigureSpawn);
+	WalkerNode->setScale(core::vector3df(figure::Scale));
+	WalkerNode->setMaterialFlag(video::EMF_LIGHTING, false);
+}
+
+void CCityScene::addCamera()
+{
+	scene::ISceneManager* smgr = Device->getSceneManager();
 	// Without a figure the camera still orbits its spawn point, so the city can be looked at.
 	scene::ISceneNode* orbitTarget = WalkerNode;
 	if (!orbitTarget)
@@ -76,57 +89,101 @@ void CCityDemo::createScene()
 	}
 
 	Camera = smgr->addCameraSceneNode(0, core::vector3df(0.f, 0.f, 0.f), core::vector3df(0.f, 0.f, 100.f), -1);
-	Camera->setFarValue(10000.f);
+	Camera->setFarValue(kestrova::camera::FarValue);
 
-	CameraAnimator = new COrbitCameraAnimator(smgr, Device->getCursorControl(), orbitTarget, 300.f, -90.f,
-		40.f, core::vector3df(0.f, 50.f, -5.f), 20.f, 200.f, -45.f, 89.f, 75.f, 4.f);
+	CameraAnimator = new COrbitCameraAnimator(smgr, Device->getCursorControl(), orbitTarget, kestrova::camera::Orbit);
 	attach(Camera, CameraAnimator);
 
 	if (CitySelector)
 		attach(Camera, smgr->createCollisionResponseAnimator(CitySelector, Camera, core::vector3df(3.f, 5.f, 3.f),
 			core::vector3df(0.f, 0.f, 0.f), core::vector3df(0.f, 5.f, 0.f), 0.0005f));
 
-	if (WalkerNode)
-	{
-		WalkerAnimator = new CWalkerAnimator(Camera, figure::WalkerSpeed);
-		attach(WalkerNode, WalkerAnimator);
-		if (CitySelector)
-			attach(WalkerNode, smgr->createCollisionResponseAnimator(CitySelector, WalkerNode,
-				figure::Ellipsoid, core::vector3df(0.f, -100.f, 0.f),
-				core::vector3df(0.f, 0.f, 0.f), 0.0005f));
-	}
+	if (!WalkerNode)
+		return;
+	WalkerAnimator = new CWalkerAnimator(Camera, figure::WalkerSpeed);
+	attach(WalkerNode, WalkerAnimator);
+	if (CitySelector)
+		attach(WalkerNode, smgr->createCollisionResponseAnimator(CitySelector, WalkerNode, figure::Ellipsoid,
+			core::vector3df(0.f, -100.f, 0.f), core::vector3df(0.f, 0.f, 0.f), 0.0005f));
+}
 
+void CCityScene::addTram()
+{
+	scene::ISceneManager* smgr = Device->getSceneManager();
 	scene::IAnimatedMesh* tramMesh = smgr->getMesh(media::TramMesh);
 	if (tramMesh)
 		TramNode = smgr->addAnimatedMeshSceneNode(tramMesh);
-	if (TramNode)
-	{
-		TramNode->setPosition(world::TramStart);
-		const f64 heading = angleBetween(world::TramEnd - world::TramStart, core::vector3df(1.f, 0.f, 0.f));
-		TramNode->setRotation(core::vector3df(270.f, f32(180.0 - heading), 0.f));
-		TramNode->setScale(core::vector3df(kestrova::tram::Scale));
-		switchOffBackfaceCulling(TramNode);
-		switchOffLighting(TramNode);
-		attach(TramNode, smgr->createFlyStraightAnimator(TramNode->getPosition(), world::TramEnd, 100000, true));
-	}
+	if (!TramNode)
+		return;
+	TramNode->setPosition(world::TramStart);
+	const f64 heading = angleBetween(world::TramEnd - world::TramStart, core::vector3df(1.f, 0.f, 0.f));
+	TramNode->setRotation(core::vector3df(270.f, f32(180.0 - heading), 0.f));
+	TramNode->setScale(core::vector3df(kestrova::tram::Scale));
+	TramNode->setMaterialFlag(video::EMF_BACK_FACE_CULLING, false);
+	TramNode->setMaterialFlag(video::EMF_LIGHTING, false);
+	attach(TramNode, smgr->createFlyStraightAnimator(TramNode->getPosition(), world::TramEnd, 100000, true));
+}
 
+void CCityScene::addCar()
+{
+	scene::ISceneManager* smgr = Device->getSceneManager();
 	scene::IAnimatedMesh* bodyMesh = smgr->getMesh(media::CarBodyMesh);
 	scene::IAnimatedMesh* wheelMesh = smgr->getMesh(media::CarWheelMesh);
-	if (bodyMesh && wheelMesh)
-	{
-		scene::ISceneNode* wheel4 = smgr->addAnimatedMeshSceneNode(wheelMesh);
-		scene::ISceneNode* wheel3 = smgr->addAnimatedMeshSceneNode(wheelMesh);
-		scene::ISceneNode* wheel2 = smgr->addAnimatedMeshSceneNode(wheelMesh);
-		scene::ISceneNode* wheel1 = smgr->addAnimatedMeshSceneNode(wheelMesh);
-		scene::ISceneNode* body = smgr->addAnimatedMeshSceneNode(bodyMesh);
-		Car = new CCar(body, wheel1, wheel2, wheel3, wheel4, world::CarSpawn, 0.f, 0.f);
-		Car->getBody()->setScale(core::vector3df(kestrova::car::Scale));
-		switchOffLighting(Car->getBody());
-	}
+	if (!bodyMesh || !wheelMesh)
+		return;
+	scene::ISceneNode* wheel4 = smgr->addAnimatedMeshSceneNode(wheelMesh);
+	scene::ISceneNode* wheel3 = smgr->addAnimatedMeshSceneNode(wheelMesh);
+	scene::ISceneNode* wheel2 = smgr->addAnimatedMeshSceneNode(wheelMesh);
+	scene::ISceneNode* wheel1 = smgr->addAnimatedMeshSceneNode(wheelMesh);
+	scene::ISceneNode* body = smgr->addAnimatedMeshSceneNode(bodyMesh);
+	Car = new CCar(body, wheel1, wheel2, wheel3, wheel4, world::CarSpawn, 0.f, 0.f);
+	body->setScale(core::vector3df(kestrova::car::Scale));
+	body->setMaterialFlag(video::EMF_LIGHTING, false);
+}
 
-	SkyBox = smgr->addSkyBoxSceneNode(driver->getTexture(media::SkyTop), driver->getTexture(media::SkyBottom),
-		driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight),
+void CCityScene::addSkyBox()
+{
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	SkyBox = Device->getSceneManager()->addSkyBoxSceneNode(driver->getTexture(media::SkyTop),
+		driver->getTexture(media::SkyBottom), driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight),
 		driver->getTexture(media::SkyFront), driver->getTexture(media::SkyBack), 0, -1);
+}
+
+void CCityScene::drawFrame()
+{
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	if (Car)
+		Car->update();
+	driver->beginScene(true, true, kestrova::demo::ClearColour);
+	Device->getSceneManager()->drawAll();
+	if (ShowMap && MapTexture)
+		driver->draw2DImage(MapTexture, core::position2d<s32>(0, 0),
+			core::rect<s32>(core::position2d<s32>(0, 0), kestrova::demo::MapSize), 0,
+			video::SColor(kestrova::demo::MapAlpha, 255, 255, 255), true);
+	driver->endScene();
+}
+
+bool CCityScene::onEvent(const SEvent& event)
+{
+	// On its release, so holding TAB does not make the map flicker.
+	if (event.EventType == EET_KEY_INPUT_EVENT && !event.KeyInput.PressedDown &&
+		event.KeyInput.Key == kestrova::keys::row(kestrova::keys::EDA_MAP).Codes[0])
+		ShowMap = !ShowMap;
+
+	scene::ICameraSceneNode* active = Device->getSceneManager()->getActiveCamera();
+	if (!active)
+		return false;
+
+	active->OnEvent(event);
+	if (active == Camera)
+	{
+		CameraAnimator->OnEvent(event);
+		if (WalkerAnimator)
+			WalkerAnimator->OnEvent(event);
+		if (Car)
+			Car->onKeyEvent(event);
+	}
+	return true;
 }
 
 f64 angleBetween(const core::vector3df& a, const core::vector3df& b)

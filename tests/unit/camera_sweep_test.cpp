@@ -1,5 +1,6 @@
 #include "CBuiltScene.h"
 #include "COrbitCameraAnimator.h"
+#include "NullDeviceTest.h"
 #include "city/CityLayout.h"
 #include "kestrovaWorld.h"
 
@@ -24,8 +25,8 @@ protected:
 
 	void SetUp() override
 	{
-		ASSERT_NE(Scene.Probe.citySelector(), nullptr);
-		ASSERT_NE(Scene.Probe.walkerNode(), nullptr);
+		ASSERT_NE(Scene.City->getCitySelector(), nullptr);
+		ASSERT_NE(Scene.City->getWalkerNode(), nullptr);
 	}
 
 	//! Puts the figure down at a plan point, camera high behind it, and lets both settle there.
@@ -33,10 +34,10 @@ protected:
 	{
 		for (int i = 0; i < 4; ++i)
 			frame(0.f, 0.5f);
-		scene::ISceneNode* figure = Scene.Probe.walkerNode();
+		scene::ISceneNode* figure = Scene.City->getWalkerNode();
 		figure->setPosition(cityLayout().Frame.toWorld(u, v, kestrova::world::FigureSpawn.Y));
 		// The collision responses start afresh from where the next frame puts their nodes.
-		for (scene::ISceneNode* node : {figure, static_cast<scene::ISceneNode*>(Scene.Probe.camera())})
+		for (scene::ISceneNode* node : {figure, static_cast<scene::ISceneNode*>(Scene.City->getCamera())})
 			for (scene::ISceneNodeAnimator* animator : node->getAnimators())
 				if (animator->getType() == scene::ESNAT_COLLISION_RESPONSE)
 					static_cast<scene::ISceneNodeAnimatorCollisionResponse*>(animator)->setAnimateTarget(true);
@@ -53,18 +54,18 @@ protected:
 
 	void zoom(EKEY_CODE key)
 	{
-		Scene.Probe.cameraAnimator()->OnEvent(keyEvent(key, true));
+		Scene.City->getCameraAnimator()->OnEvent(keyEvent(key, true));
 		for (int i = 0; i < 50; ++i)
 			frame(0.f, 0.f);
-		Scene.Probe.cameraAnimator()->OnEvent(keyEvent(key, false));
+		Scene.City->getCameraAnimator()->OnEvent(keyEvent(key, false));
 	}
 
 	//! What is wrong with where the camera stands, or an empty string.
 	std::string fault()
 	{
-		scene::ICameraSceneNode* camera = Scene.Probe.camera();
+		scene::ICameraSceneNode* camera = Scene.City->getCamera();
 		scene::ISceneCollisionManager* collisions = Scene.Device->getSceneManager()->getSceneCollisionManager();
-		scene::ITriangleSelector* city = Scene.Probe.citySelector();
+		scene::ITriangleSelector* city = Scene.City->getCitySelector();
 		const vector3df at = camera->getAbsolutePosition();
 		vector3df point;
 		core::triangle3df triangle;
@@ -95,7 +96,7 @@ protected:
 				// 5 degrees of yaw a frame; the mouse pushed up keeps the pitch at its lower limit.
 				frame(5.f / mouseSpeed, -0.5f);
 				const std::string found = fault();
-				const vector3df at = Scene.Probe.camera()->getAbsolutePosition();
+				const vector3df at = Scene.City->getCamera()->getAbsolutePosition();
 				ASSERT_TRUE(found.empty()) << place << ", yaw step " << step << ": camera " << found << " at "
 					<< at.X << ", " << at.Y << ", " << at.Z;
 			}

@@ -1,11 +1,14 @@
 // The baker and the program agree: the archive holds what the program asks for, the demo's scene stands
-// on the baked streets and rails, and the menu picture labels the program's own widgets.
+// on the baked streets and rails, the menu picture labels the program's own widgets, and each key of the
+// key table does what the pictures say it does.
+#include "CBuiltScene.h"
 #include "CCar.h"
-#include "CCityDemoProbe.h"
+#include "CCityDemo.h"
 #include "CStartMenu.h"
 #include "CStartMenuProbe.h"
 #include "NullDeviceTest.h"
 #include "city/CityLayout.h"
+#include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 #include <set>
 #include <string>
 
@@ -65,59 +69,51 @@ TEST(Contract, ArchiveHoldsEveryNamedEntryAndNothingElse)
 // collision ellipsoid above the street, and the tram runs along the baked rails.
 TEST(Contract, SceneStandsOnTheBakedStreetsAndRails)
 {
-	IrrlichtDevice* device = createQuietNullDevice();
-	ASSERT_TRUE(device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true, io::EFAT_ZIP));
-	scene::ISceneManager* smgr = device->getSceneManager();
+	CBuiltScene built(KESTROVA_ARCHIVE);
+	scene::ISceneManager* smgr = built.Device->getSceneManager();
+	const CCityScene& demo = *built.City;
+	scene::ITriangleSelector* city = demo.getCitySelector();
+	scene::ISceneNode* tram = demo.getTramNode();
+	ASSERT_TRUE(city && demo.getWalkerNode() && demo.getCar() && tram);
+	demo.getCityNode()->updateAbsolutePosition();
+
+	// The tram's animator takes it from its start to its end in 100 s, then starts over.
+	const vector3df tramStart = tram->getPosition();
+	tram->OnAnimate(0);
+	tram->OnAnimate(100000 - 1);
+	const vector3df tramEnd = tram->getPosition();
+
+	struct SCase
 	{
-		CCityDemo demo{SLaunchSettings()};
-		CCityDemoProbe probe(demo);
-		probe.device() = device;
-		probe.createScene();
-		scene::ITriangleSelector* city = probe.citySelector();
-		scene::ISceneNode* tram = probe.tramNode();
-		ASSERT_TRUE(city && probe.walkerNode() && probe.car() && tram);
-		probe.cityNode()->updateAbsolutePosition();
-
-		// The tram's animator takes it from its start to its end in 100 s, then starts over.
-		const vector3df tramStart = tram->getPosition();
-		tram->OnAnimate(0);
-		tram->OnAnimate(100000 - 1);
-		const vector3df tramEnd = tram->getPosition();
-
-		struct SCase
-		{
-			const char* Name;
-			vector3df At;
-		};
-		const SCase cases[] = {
-			{"figure", probe.walkerNode()->getPosition()},
-			{"car", probe.car()->getBody()->getPosition()},
-			{"tram's start", tramStart},
-			{"tram's end", tramEnd},
-		};
-		for (const SCase& c : cases)
-		{
-			SCOPED_TRACE(c.Name);
-			const SGround ground = groundUnder(smgr, city, c.At);
-			ASSERT_TRUE(ground.Found);
-			EXPECT_NEAR(c.At.Y - ground.Height, kestrova::figure::Ellipsoid.Y, 0.1f);
-			EXPECT_TRUE(ground.FacesUp);
-		}
-
-		// Along its way the tram has a rail under each side: the rails stand out of the street.
-		const vector3df way = tramEnd - tramStart;
-		const vector3df across = way.crossProduct(vector3df(0.f, 1.f, 0.f)).normalize();
-		const f32 railCentre = (CityRailGauge + CityRailWidth) / 2.f;
-		for (f32 along : {0.1f, 0.5f, 0.9f})
-			for (f32 side : {-1.f, 1.f})
-			{
-				const SGround rail = groundUnder(smgr, city, tramStart + way * along + across * (side * railCentre));
-				ASSERT_TRUE(rail.Found);
-				EXPECT_NEAR(rail.Height, CityGroundHeight + CityRailHeight, 0.01f) << "no rail " << along << " of the way";
-			}
-		probe.device() = nullptr;
+		const char* Name;
+		vector3df At;
+	};
+	const SCase cases[] = {
+		{"figure", demo.getWalkerNode()->getPosition()},
+		{"car", demo.getCar()->getBody()->getPosition()},
+		{"tram's start", tramStart},
+		{"tram's end", tramEnd},
+	};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.Name);
+		const SGround ground = groundUnder(smgr, city, c.At);
+		ASSERT_TRUE(ground.Found);
+		EXPECT_NEAR(c.At.Y - ground.Height, kestrova::figure::Ellipsoid.Y, 0.1f);
+		EXPECT_TRUE(ground.FacesUp);
 	}
-	device->drop();
+
+	// Along its way the tram has a rail under each side: the rails stand out of the street.
+	const vector3df way = tramEnd - tramStart;
+	const vector3df across = way.crossProduct(vector3df(0.f, 1.f, 0.f)).normalize();
+	const f32 railCentre = (CityRailGauge + CityRailWidth) / 2.f;
+	for (f32 along : {0.1f, 0.5f, 0.9f})
+		for (f32 side : {-1.f, 1.f})
+		{
+			const SGround rail = groundUnder(smgr, city, tramStart + way * along + across * (side * railCentre));
+			ASSERT_TRUE(rail.Found);
+			EXPECT_NEAR(rail.Height, CityGroundHeight + CityRailHeight, 0.01f) << "no rail " << along << " of the way";
+		}
 }
 
 // Each label of the picture stands just above the widget the program puts there, from its left edge on.
@@ -149,4 +145,82 @@ TEST(Contract, MenuPictureLabelsTheMenusWidgets)
 	device->closeDevice();
 	SLaunchSettings settings;
 	CStartMenuProbe::runUntilClosed(menu, settings);
+}
+
+// Every key of the table does what its row says in the demo's own scene: one case a key, held for a
+// few frames and let go, its effect measured from where the scene stood before.
+TEST(Contract, EachKeyOfTheTableDoesWhatItsRowSays)
+{
+	using namespace kestrova::keys;
+	struct SCase
+	{
+		E_DEMO_ACTION Action;
+		u32 Index;
+		const char* Does;
+		// The signs of the figure's way along the camera's flat line of sight and to its left, of the
+		// camera's way towards the orbit centre, of the car's change of speed and of heading.
+		int Ahead, Left, Closer, Faster, Turn;
+		bool Map, Ends;
+	};
+	const SCase cases[] = {
+		{EDA_WALK, 0, "walks forward", 1, 0, 0, 0, 0, false, false},
+		{EDA_WALK, 1, "walks back", -1, 0, 0, 0, 0, false, false},
+		{EDA_WALK, 2, "steps left", 0, 1, 0, 0, 0, false, false},
+		{EDA_WALK, 3, "steps right", 0, -1, 0, 0, 0, false, false},
+		{EDA_ZOOM, 0, "zooms in", 0, 0, 1, 0, 0, false, false},
+		{EDA_ZOOM, 1, "zooms out", 0, 0, -1, 0, 0, false, false},
+		{EDA_DRIVE, 0, "speeds the car up", 0, 0, 0, 1, 0, false, false},
+		{EDA_DRIVE, 1, "slows the car", 0, 0, 0, -1, 0, false, false},
+		{EDA_DRIVE, 2, "steers left", 0, 0, 0, 0, -1, false, false},
+		{EDA_DRIVE, 3, "steers right", 0, 0, 0, 0, 1, false, false},
+		{EDA_MAP, 0, "shows the map", 0, 0, 0, 0, 0, true, false},
+		{EDA_END, 0, "ends the demo", 0, 0, 0, 0, 0, false, true},
+	};
+	auto sign = [](f32 value, f32 noise) { return value > noise ? 1 : value < -noise ? -1 : 0; };
+	u32 bindings = 0;
+	for (const SKeyRow& row : Rows)
+		bindings += row.CodeCount;
+	EXPECT_EQ(bindings, std::size(cases));
+
+	for (const SCase& c : cases)
+	{
+		const EKEY_CODE key = row(c.Action).Codes[c.Index];
+		SCOPED_TRACE(c.Does);
+		ASSERT_LT(c.Index, row(c.Action).CodeCount);
+		CBuiltScene built(KESTROVA_ARCHIVE);
+		CCityScene& demo = *built.City;
+		auto hold = [&](EKEY_CODE held) {
+			demo.onEvent(keyEvent(held, true));
+			built.drawFrames(10);
+			demo.onEvent(keyEvent(held, false));
+		};
+		// The camera settles behind the figure; it can only zoom out from closer in, and the car shows its
+		// heading only while it moves.
+		built.drawFrames(5);
+		if (c.Action == EDA_ZOOM && c.Index == 1)
+			hold(row(EDA_ZOOM).Codes[0]);
+		demo.getCar()->setSpeed(1.f);
+
+		scene::ISceneNode* figure = demo.getWalkerNode();
+		scene::ICameraSceneNode* camera = demo.getCamera();
+		const vector3df start = figure->getPosition();
+		vector3df ahead = camera->getTarget() - camera->getPosition();
+		ahead.Y = 0.f;
+		ahead.normalize();
+		const vector3df left = ahead.crossProduct(camera->getUpVector()).normalize();
+		const f32 distance = camera->getPosition().getDistanceFrom(camera->getTarget());
+		const f32 heading = demo.getCar()->getBody()->getRotation().Y;
+
+		hold(key);
+		built.drawFrames(1);
+
+		const vector3df walked = figure->getPosition() - start;
+		EXPECT_EQ(sign(walked.dotProduct(ahead), 5.f), c.Ahead);
+		EXPECT_EQ(sign(walked.dotProduct(left), 5.f), c.Left);
+		EXPECT_EQ(sign(distance - camera->getPosition().getDistanceFrom(camera->getTarget()), 1.f), c.Closer);
+		EXPECT_EQ(sign(demo.getCar()->getSpeed() - 1.f, 0.1f), c.Faster);
+		EXPECT_EQ(sign(demo.getCar()->getBody()->getRotation().Y - heading, 1.f), c.Turn);
+		EXPECT_EQ(demo.isMapShown(), c.Map);
+		EXPECT_EQ(CCityDemo::endsDemo(keyEvent(key, false)), c.Ends);
+	}
 }

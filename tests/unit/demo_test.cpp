@@ -1,12 +1,13 @@
+#include "CBuiltScene.h"
 #include "CCar.h"
-#include "CCityDemoProbe.h"
+#include "CCityDemo.h"
 #include "NullDeviceTest.h"
-#include "COrbitCameraAnimator.h"
-#include "CWalkerAnimator.h"
+#include "kestrovaWorld.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -36,70 +37,11 @@ private:
 	const char* Name;
 };
 
-class CRecordingOrbit : public COrbitCameraAnimator
+// The demo's scene on the baked archive, its cameras writing down the events they get.
+class CListenedScene : public CBuiltScene
 {
 public:
-	CRecordingOrbit(IrrlichtDevice* device, scene::ISceneNode* target, CLog& log)
-		: COrbitCameraAnimator(device->getSceneManager(), device->getCursorControl(), target, 300.f, -90.f, 40.f,
-			  core::vector3df(0.f, 50.f, -5.f), 20.f, 200.f, -45.f, 89.f, 75.f, 4.f),
-		  Log(log)
-	{
-	}
-	bool OnEvent(const SEvent&) override
-	{
-		Log.push_back("orbit");
-		return false;
-	}
-
-private:
-	CLog& Log;
-};
-
-class CRecordingWalker : public CWalkerAnimator
-{
-public:
-	CRecordingWalker(scene::ICameraSceneNode* camera, CLog& log) : CWalkerAnimator(camera, 0.3f), Log(log) {}
-	bool OnEvent(const SEvent&) override
-	{
-		Log.push_back("walker");
-		return false;
-	}
-
-private:
-	CLog& Log;
-};
-
-// A demo on a null device whose scene holds the demo's camera, both controllers and the car, as the
-// scene construction leaves them; the camera and the controllers write down the events they get.
-class CStagedDemo
-{
-public:
-	CStagedDemo() : Probe(Demo)
-	{
-		Device = createDevice(video::EDT_NULL, core::dimension2d<u32>(800, 600));
-		scene::ISceneManager* smgr = Device->getSceneManager();
-		Probe.device() = Device;
-
-		scene::ISceneNode* figure = smgr->addEmptySceneNode();
-		scene::ICameraSceneNode* camera = smgr->addCameraSceneNode();
-		listen(camera, "camera");
-		Probe.camera() = camera;
-		Orbit = new CRecordingOrbit(Device, figure, Log);
-		Probe.cameraAnimator() = Orbit;
-		Walker = new CRecordingWalker(camera, Log);
-		Probe.walkerAnimator() = Walker;
-		Probe.car() = new CCar(smgr->addEmptySceneNode(), smgr->addEmptySceneNode(), smgr->addEmptySceneNode(),
-			smgr->addEmptySceneNode(), smgr->addEmptySceneNode(), core::vector3df(0.f, 0.f, 0.f), 0.f, 0.f);
-		Probe.sceneReady() = true;
-	}
-
-	~CStagedDemo()
-	{
-		Probe.device() = 0;
-		Orbit->drop();
-		Walker->drop();
-		Device->drop();
-	}
+	CListenedScene() : CBuiltScene(KESTROVA_ARCHIVE) { listen(City->getCamera(), "camera"); }
 
 	void listen(scene::ISceneNode* node, const char* name)
 	{
@@ -115,25 +57,17 @@ public:
 		return other;
 	}
 
-	bool windowClosing() { return !Device->run(); }
-
 	CLog Log;
-	CCityDemo Demo{SLaunchSettings()};
-	CCityDemoProbe Probe;
-	IrrlichtDevice* Device;
-	CRecordingOrbit* Orbit;
-	CRecordingWalker* Walker;
 };
+}
 
-TEST(CityDemoRouting, EventsReachTheActiveCameraAndWhileItIsTheDemosTheControllers)
+TEST(CitySceneRouting, EventsReachTheActiveCameraAndWhileItIsTheScenesTheControllers)
 {
 	enum EStage
 	{
-		NoDevice,
-		SceneNotReady,
 		NoActiveCamera,
 		OtherCamera,
-		DemoCamera
+		SceneCamera
 	};
 	const struct
 	{
@@ -141,99 +75,84 @@ TEST(CityDemoRouting, EventsReachTheActiveCameraAndWhileItIsTheDemosTheControlle
 		EStage Stage;
 		bool Consumed;
 		CLog Log;
-		f32 CarSpeed;
+		bool Controlled;
 	} cases[] = {
-		{"no device", NoDevice, false, {}, 0.f},
-		{"scene not ready", SceneNotReady, false, {}, 0.f},
-		{"no active camera", NoActiveCamera, false, {}, 0.f},
-		{"another camera active", OtherCamera, true, {"other camera"}, 0.f},
-		{"demo camera active", DemoCamera, true, {"camera", "orbit", "walker"}, 0.5f},
+		{"no active camera", NoActiveCamera, false, {}, false},
+		{"another camera active", OtherCamera, true, {"other camera", "other camera", "other camera"}, false},
+		{"scene camera active", SceneCamera, true, {"camera", "camera", "camera"}, true},
 	};
+	const kestrova::camera::SOrbitSettings& orbit = kestrova::camera::Orbit;
 	for (const auto& c : cases)
 	{
 		SCOPED_TRACE(c.Name);
-		CStagedDemo staged;
-		if (c.Stage == NoDevice)
-			staged.Probe.device() = 0;
-		if (c.Stage == SceneNotReady)
-			staged.Probe.sceneReady() = false;
+		CListenedScene staged;
+		scene::ISceneManager* smgr = staged.Device->getSceneManager();
 		if (c.Stage == NoActiveCamera)
-			staged.Device->getSceneManager()->setActiveCamera(0);
+			smgr->setActiveCamera(0);
 		if (c.Stage == OtherCamera)
 			staged.addOtherCamera();
 
-		EXPECT_EQ(staged.Demo.OnEvent(keyEvent(KEY_KEY_W, true)), c.Consumed);
+		// One key held for each controller: the car's, the camera's zoom and the walker's.
+		for (EKEY_CODE key : {KEY_KEY_W, KEY_ADD, KEY_UP})
+			EXPECT_EQ(staged.City->onEvent(keyEvent(key, true)), c.Consumed);
 		EXPECT_EQ(staged.Log, c.Log);
-		EXPECT_FLOAT_EQ(staged.Probe.car()->getSpeed(), c.CarSpeed);
+		EXPECT_FLOAT_EQ(staged.City->getCar()->getSpeed(), c.Controlled ? 0.5f : 0.f);
+
+		// Back on the scene's camera, the frames show whether zoom and walker took their keys.
+		smgr->setActiveCamera(staged.City->getCamera());
+		staged.drawFrames(10);
+		scene::ISceneNode* figure = staged.City->getWalkerNode();
+		const f32 distance =
+			staged.City->getCamera()->getPosition().getDistanceFrom(figure->getPosition() + orbit.TargetOffset);
+		EXPECT_EQ(distance < orbit.MaxDistance - orbit.ZoomStep, c.Controlled) << distance;
+		const f32 walked = figure->getPosition().getDistanceFrom(kestrova::world::FigureSpawn);
+		EXPECT_EQ(walked > 10.f, c.Controlled) << walked;
 	}
 }
 
-TEST(CityDemoRouting, TabTogglesTheMapOnEachReleaseAndGoesOnToTheControllers)
+TEST(CitySceneRouting, TabTogglesTheMapOnEachReleaseAndGoesOnToTheControllers)
 {
-	for (bool sceneReady : {false, true})
+	CListenedScene staged;
+	CCityScene& city = *staged.City;
+
+	city.onEvent(keyEvent(KEY_TAB, true));
+	city.onEvent(keyEvent(KEY_TAB, true));
+	EXPECT_FALSE(city.isMapShown());
+	city.onEvent(keyEvent(KEY_TAB, false));
+	EXPECT_TRUE(city.isMapShown());
+	city.onEvent(keyEvent(KEY_TAB, true));
+	EXPECT_TRUE(city.isMapShown());
+	city.onEvent(keyEvent(KEY_TAB, false));
+	EXPECT_FALSE(city.isMapShown());
+
+	EXPECT_EQ(staged.Log.size(), 5u);
+}
+
+TEST(CityDemo, EscEndsTheDemoOnItsRelease)
+{
+	SEvent mouse;
+	std::memset(&mouse, 0, sizeof(mouse));
+	mouse.EventType = EET_MOUSE_INPUT_EVENT;
+	const struct
 	{
-		SCOPED_TRACE(sceneReady ? "scene ready" : "before the scene");
-		CStagedDemo staged;
-		staged.Probe.sceneReady() = sceneReady;
-		bool& showMap = staged.Probe.showMap();
-
-		staged.Demo.OnEvent(keyEvent(KEY_TAB, true));
-		staged.Demo.OnEvent(keyEvent(KEY_TAB, true));
-		EXPECT_FALSE(showMap);
-		staged.Demo.OnEvent(keyEvent(KEY_TAB, false));
-		EXPECT_TRUE(showMap);
-		staged.Demo.OnEvent(keyEvent(KEY_TAB, true));
-		EXPECT_TRUE(showMap);
-		staged.Demo.OnEvent(keyEvent(KEY_TAB, false));
-		EXPECT_FALSE(showMap);
-
-		const std::size_t perEvent = 3;
-		EXPECT_EQ(staged.Log.size(), sceneReady ? 5 * perEvent : 0);
-	}
+		const char* Name;
+		SEvent Event;
+		bool Ends;
+	} cases[] = {
+		{"ESC pressed", keyEvent(KEY_ESCAPE, true), false},
+		{"ESC released", keyEvent(KEY_ESCAPE, false), true},
+		{"TAB released", keyEvent(KEY_TAB, false), false},
+		{"a mouse event", mouse, false},
+	};
+	for (const auto& c : cases)
+		EXPECT_EQ(CCityDemo::endsDemo(c.Event), c.Ends) << c.Name;
 }
 
-TEST(CityDemoRouting, EscEndsTheDemoOnItsRelease)
+TEST(CityDemo, WithoutDeviceTabAndEscDoNothing)
 {
-	for (bool sceneReady : {false, true})
-	{
-		SCOPED_TRACE(sceneReady ? "scene ready" : "before the scene");
-		CStagedDemo staged;
-		staged.Probe.sceneReady() = sceneReady;
-
-		staged.Demo.OnEvent(keyEvent(KEY_ESCAPE, true));
-		EXPECT_FALSE(staged.windowClosing());
-		staged.Demo.OnEvent(keyEvent(KEY_ESCAPE, false));
-		EXPECT_TRUE(staged.windowClosing());
-	}
-}
-
-TEST(CityDemoRouting, WithoutDeviceTabAndEscDoNothing)
-{
-	CStagedDemo staged;
-	staged.Probe.device() = 0;
-	EXPECT_FALSE(staged.Demo.OnEvent(keyEvent(KEY_TAB, false)));
-	EXPECT_FALSE(staged.Demo.OnEvent(keyEvent(KEY_ESCAPE, false)));
-	EXPECT_FALSE(staged.Probe.showMap());
-	EXPECT_FALSE(staged.windowClosing());
-}
-
-TEST(CityDemo, DestructorReleasesTheSelectorReferenceAndTheCar)
-{
-	IrrlichtDevice* device = createDevice(video::EDT_NULL, core::dimension2d<u32>(800, 600));
-	scene::ISceneManager* smgr = device->getSceneManager();
-	scene::ISceneNode* node = smgr->addEmptySceneNode();
-	scene::ITriangleSelector* selector = smgr->createTriangleSelectorFromBoundingBox(node);
-	selector->grab();
-	{
-		CCityDemo demo{SLaunchSettings()};
-		CCityDemoProbe probe(demo);
-		probe.citySelector() = selector;
-		probe.car() = new CCar(node, smgr->addEmptySceneNode(), smgr->addEmptySceneNode(),
-			smgr->addEmptySceneNode(), smgr->addEmptySceneNode(), core::vector3df(0.f, 0.f, 0.f), 0.f, 0.f);
-	}
-	EXPECT_EQ(selector->getReferenceCount(), 1);
-	selector->drop();
-	device->drop();
+	CCityDemo demo{SLaunchSettings()};
+	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_TAB, false)));
+	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_ESCAPE, false)));
 }
 
 TEST(CityDemo, RunReturnsAtOnceWhenNoDriverCanOpenAWindow)
@@ -249,9 +168,8 @@ TEST(CityDemo, RunReturnsAtOnceWhenNoDriverCanOpenAWindow)
 
 	if (display)
 		setenv("DISPLAY", saved.c_str(), 1);
-	CCityDemoProbe probe(demo);
-	EXPECT_EQ(probe.device(), nullptr);
-	EXPECT_FALSE(probe.sceneReady());
+	// No device and no scene were left behind to take events.
+	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_ESCAPE, false)));
 }
 
 TEST(FrameRateCaption, ChangesOnlyWithTheFrameRate)
@@ -277,5 +195,4 @@ TEST(FrameRateCaption, ChangesOnlyWithTheFrameRate)
 		EXPECT_EQ(caption.update(f.Fps, f.Triangles), f.Changed);
 		EXPECT_STREQ(caption.Text, f.Text);
 	}
-}
 }

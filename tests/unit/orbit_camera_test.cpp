@@ -46,18 +46,10 @@ struct SOrbit
 	f32 Distance;
 };
 
-struct SOrbitSetup
-{
-	f32 Distance = 300.f;
-	f32 Yaw = -90.f;
-	f32 Pitch = 40.f;
-	f32 MinViewElevation = -45.f;
-	f32 MaxViewElevation = 89.f;
-	f32 MouseSpeed = 75.f;
-};
+using SOrbitSettings = kestrova::camera::SOrbitSettings;
 
 const core::vector3df FigureStart = kestrova::world::FigureSpawn;
-const core::vector3df TargetOffset(0.f, 50.f, -5.f);
+const core::vector3df TargetOffset = kestrova::camera::Orbit.TargetOffset;
 
 class OrbitCameraTest : public NullSceneTest
 {
@@ -69,11 +61,9 @@ protected:
 	}
 
 	//! Attaches the animator to the camera the way the scene does: the node keeps the only reference.
-	COrbitCameraAnimator* attach(const SOrbitSetup& setup = SOrbitSetup())
+	COrbitCameraAnimator* attach(const SOrbitSettings& settings = kestrova::camera::Orbit)
 	{
-		COrbitCameraAnimator* animator = new COrbitCameraAnimator(SceneManager, &Cursor, Figure, setup.Distance,
-			setup.Yaw, setup.Pitch, TargetOffset, 20.f, 200.f, setup.MinViewElevation, setup.MaxViewElevation,
-			setup.MouseSpeed, 4.f);
+		COrbitCameraAnimator* animator = new COrbitCameraAnimator(SceneManager, &Cursor, Figure, settings);
 		Camera->addAnimator(animator);
 		animator->drop();
 		return animator;
@@ -130,7 +120,7 @@ class OrbitPlacementTest : public OrbitCameraTest, public ::testing::WithParamIn
 
 TEST_P(OrbitPlacementTest, CameraSitsOnSphereAtYawAndPitch)
 {
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = 100.f;
 	setup.Yaw = GetParam().Yaw;
 	setup.Pitch = GetParam().Pitch;
@@ -169,7 +159,7 @@ class OrbitConstructionTest : public OrbitCameraTest, public ::testing::WithPara
 TEST_P(OrbitConstructionTest, ClampsDistanceAndPitchAndDerivesPitchBounds)
 {
 	const SConstructionCase& c = GetParam();
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = c.Distance;
 	setup.Pitch = c.Pitch;
 	setup.MinViewElevation = c.MinViewElevation;
@@ -217,7 +207,7 @@ class OrbitMouseTest : public OrbitCameraTest, public ::testing::WithParamInterf
 TEST_P(OrbitMouseTest, TurnsWrapsYawOnceAndClampsPitch)
 {
 	const SMouseCase& c = GetParam();
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Yaw = c.Yaw;
 	setup.Pitch = c.Pitch;
 	attach(setup);
@@ -259,7 +249,7 @@ class OrbitZoomTest : public OrbitCameraTest, public ::testing::WithParamInterfa
 TEST_P(OrbitZoomTest, StepsOnlyWhileExactlyOneKeyIsHeldAndStaysInBounds)
 {
 	const SZoomCase& c = GetParam();
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = c.Distance;
 	COrbitCameraAnimator* animator = attach(setup);
 	animator->OnEvent(keyEvent(KEY_ADD, c.ZoomIn));
@@ -280,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, OrbitZoomTest, ::testing::Values(
 
 TEST_F(OrbitCameraTest, ReleasingOneOfBothZoomKeysZoomsTheOtherWay)
 {
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = 100.f;
 	COrbitCameraAnimator* animator = attach(setup);
 	animator->OnEvent(keyEvent(KEY_ADD, true));
@@ -310,7 +300,7 @@ class OrbitEventTest : public OrbitCameraTest, public ::testing::WithParamInterf
 
 TEST_P(OrbitEventTest, TakesOnlyTheZoomKeys)
 {
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = 100.f;
 	COrbitCameraAnimator* animator = attach(setup);
 
@@ -337,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Events, OrbitEventTest, ::testing::Values(
 // The demo hands every event to the animator itself; the camera must not deliver it a second time.
 TEST_F(OrbitCameraTest, CameraDoesNotForwardEventsToTheAnimator)
 {
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = 100.f;
 	attach(setup);
 
@@ -348,7 +338,7 @@ TEST_F(OrbitCameraTest, CameraDoesNotForwardEventsToTheAnimator)
 
 TEST_F(OrbitCameraTest, DoesNothingWhileAnotherCameraIsActiveAndResumesWithHeldKeys)
 {
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = 100.f;
 	setup.Yaw = 0.f;
 	setup.Pitch = 0.f;
@@ -384,7 +374,7 @@ TEST_F(OrbitCameraTest, DoesNothingWhileAnotherCameraIsActiveAndResumesWithHeldK
 // Cloning the camera node clones its animator; the copy carries on exactly where the original stands.
 TEST_F(OrbitCameraTest, CloneKeepsAnglesBoundsAndHeldKeys)
 {
-	SOrbitSetup setup;
+	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = 100.f;
 	setup.Yaw = 10.f;
 	setup.Pitch = 0.f;

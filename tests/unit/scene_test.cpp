@@ -1,6 +1,6 @@
 #include "CBuiltScene.h"
+#include "CCityDemo.h"
 #include "CCar.h"
-#include "CCityDemoProbe.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
 #include "NullDeviceTest.h"
@@ -69,22 +69,22 @@ void expectVector(const core::vector3df& actual, const core::vector3df& expected
 TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 {
 	CBuiltScene scene(KESTROVA_ARCHIVE);
-	CCityDemoProbe& probe = scene.Probe;
+	const CCityScene& city = *scene.City;
 	scene::ISceneManager* smgr = scene.Device->getSceneManager();
 
-	EXPECT_NE(probe.mapTexture(), nullptr);
-	EXPECT_FALSE(probe.showMap());
+	EXPECT_NE(city.getMapTexture(), nullptr);
+	EXPECT_FALSE(city.isMapShown());
 
-	ASSERT_NE(probe.cityMesh(), nullptr);
-	ASSERT_NE(probe.cityNode(), nullptr);
-	EXPECT_EQ(probe.cityNode()->getType(), scene::ESNT_OCTREE);
-	expectVector(probe.cityNode()->getRotation(), world::CityRotation);
-	expectEveryMaterial(probe.cityNode(), false, true);
-	EXPECT_TRUE(probe.cityNode()->getAnimators().empty());
-	ASSERT_NE(probe.citySelector(), nullptr);
-	EXPECT_EQ(probe.cityNode()->getTriangleSelector(), nullptr);
+	ASSERT_NE(city.getCityMesh(), nullptr);
+	ASSERT_NE(city.getCityNode(), nullptr);
+	EXPECT_EQ(city.getCityNode()->getType(), scene::ESNT_OCTREE);
+	expectVector(city.getCityNode()->getRotation(), world::CityRotation);
+	expectEveryMaterial(city.getCityNode(), false, true);
+	EXPECT_TRUE(city.getCityNode()->getAnimators().empty());
+	ASSERT_NE(city.getCitySelector(), nullptr);
+	EXPECT_EQ(city.getCityNode()->getTriangleSelector(), nullptr);
 
-	scene::IAnimatedMeshSceneNode* figure = probe.walkerNode();
+	scene::IAnimatedMeshSceneNode* figure = city.getWalkerNode();
 	ASSERT_NE(figure, nullptr);
 	expectVector(figure->getPosition(), world::FigureSpawn);
 	expectVector(figure->getScale(), core::vector3df(kestrova::figure::Scale));
@@ -94,22 +94,22 @@ TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 	expectEveryMaterial(figure, false, true);
 	const core::array<scene::ISceneNodeAnimator*> figureAnimators = animatorsOf(figure);
 	ASSERT_EQ(figureAnimators.size(), 2u);
-	EXPECT_EQ(figureAnimators[0], probe.walkerAnimator());
+	EXPECT_EQ(figureAnimators[0], city.getWalkerAnimator());
 	EXPECT_EQ(figureAnimators[1]->getType(), scene::ESNAT_COLLISION_RESPONSE);
 
-	scene::ICameraSceneNode* camera = probe.camera();
+	scene::ICameraSceneNode* camera = city.getCamera();
 	ASSERT_NE(camera, nullptr);
 	EXPECT_EQ(smgr->getActiveCamera(), camera);
-	EXPECT_FLOAT_EQ(camera->getFarValue(), 10000.f);
+	EXPECT_FLOAT_EQ(camera->getFarValue(), kestrova::camera::FarValue);
 	const core::array<scene::ISceneNodeAnimator*> cameraAnimators = animatorsOf(camera);
 	ASSERT_EQ(cameraAnimators.size(), 2u);
-	EXPECT_EQ(cameraAnimators[0], probe.cameraAnimator());
+	EXPECT_EQ(cameraAnimators[0], city.getCameraAnimator());
 	EXPECT_EQ(cameraAnimators[1]->getType(), scene::ESNAT_COLLISION_RESPONSE);
 	// The nodes hold the program's animators; the demo only borrows them.
-	EXPECT_EQ(probe.cameraAnimator()->getReferenceCount(), 1);
-	EXPECT_EQ(probe.walkerAnimator()->getReferenceCount(), 1);
+	EXPECT_EQ(city.getCameraAnimator()->getReferenceCount(), 1);
+	EXPECT_EQ(city.getWalkerAnimator()->getReferenceCount(), 1);
 
-	scene::IAnimatedMeshSceneNode* tram = probe.tramNode();
+	scene::IAnimatedMeshSceneNode* tram = city.getTramNode();
 	ASSERT_NE(tram, nullptr);
 	expectVector(tram->getPosition(), world::TramStart);
 	const core::vector3df way = world::TramEnd - world::TramStart;
@@ -124,8 +124,8 @@ TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 	ASSERT_EQ(tramAnimators.size(), 1u);
 	EXPECT_EQ(tramAnimators[0]->getType(), scene::ESNAT_FLY_STRAIGHT);
 
-	ASSERT_NE(probe.car(), nullptr);
-	scene::ISceneNode* body = probe.car()->getBody();
+	ASSERT_NE(city.getCar(), nullptr);
+	scene::ISceneNode* body = city.getCar()->getBody();
 	expectVector(body->getPosition(), world::CarSpawn);
 	expectVector(body->getScale(), core::vector3df(kestrova::car::Scale));
 	expectVector(body->getRotation(), core::vector3df(0.f, 0.f, 0.f));
@@ -137,10 +137,10 @@ TEST(CityScene, BuildsEveryNodeWithItsPlacementMaterialsAndAnimators)
 		expectVector(wheel->getScale(), core::vector3df(1.f, 1.f, 1.f));
 		expectEveryMaterial(wheel, false, true);
 	}
-	EXPECT_FLOAT_EQ(probe.car()->getSpeed(), 0.f);
+	EXPECT_FLOAT_EQ(city.getCar()->getSpeed(), 0.f);
 
-	ASSERT_NE(probe.skyBox(), nullptr);
-	EXPECT_EQ(probe.skyBox()->getType(), scene::ESNT_SKY_BOX);
+	ASSERT_NE(city.getSkyBox(), nullptr);
+	EXPECT_EQ(city.getSkyBox()->getType(), scene::ESNT_SKY_BOX);
 
 	// Everything but the wheels hangs under the root: city, figure, camera, tram, body, sky box.
 	EXPECT_EQ(smgr->getRootSceneNode()->getChildren().size(), 6u);
@@ -151,30 +151,31 @@ TEST(CityScene, FirstFramesKeepTheFigureOnTheStreetUnderTheOrbitingCamera)
 	CBuiltScene scene(KESTROVA_ARCHIVE);
 	scene.drawFrames(30);
 
-	const core::vector3df figure = scene.Probe.walkerNode()->getAbsolutePosition();
-	EXPECT_NEAR(figure.X, -676.f, 1.f);
-	EXPECT_NEAR(figure.Y, 15.f, 1.f);
-	EXPECT_NEAR(figure.Z, 16.f, 1.f);
+	const kestrova::camera::SOrbitSettings& orbit = kestrova::camera::Orbit;
+	expectVector(scene.City->getWalkerNode()->getAbsolutePosition(), world::FigureSpawn, 1.f);
 	// Yaw -90 wraps to 270: the figure turns to 360 and the camera sits on its +Z side.
-	EXPECT_FLOAT_EQ(scene.Probe.walkerNode()->getRotation().Y, 360.f);
-	const core::vector3df centre = scene.Probe.walkerNode()->getPosition() + core::vector3df(0.f, 50.f, -5.f);
-	expectVector(scene.Probe.camera()->getTarget(), centre, 1e-3f);
-	EXPECT_NEAR(scene.Probe.camera()->getPosition().getDistanceFrom(centre), 200.f, 5.f);
+	EXPECT_FLOAT_EQ(scene.City->getWalkerNode()->getRotation().Y, 360.f);
+	const core::vector3df centre = scene.City->getWalkerNode()->getPosition() + orbit.TargetOffset;
+	expectVector(scene.City->getCamera()->getTarget(), centre, 1e-3f);
+	// The start distance is past the longest allowed.
+	EXPECT_NEAR(scene.City->getCamera()->getPosition().getDistanceFrom(centre), orbit.MaxDistance, 5.f);
 }
 
 TEST(CityScene, TabReleasedBeforeTheSceneExistsLeavesTheMapHidden)
 {
-	CBuiltScene scene(KESTROVA_ARCHIVE, true);
-	EXPECT_FALSE(scene.Probe.showMap());
+	CCityDemo demo{SLaunchSettings()};
+	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_TAB, false)));
+	CBuiltScene scene(KESTROVA_ARCHIVE);
+	EXPECT_FALSE(scene.City->isMapShown());
 }
 
-TEST(CityScene, DestroyingTheDemoReleasesItsReferenceOnTheSelector)
+TEST(CityScene, DestroyingTheSceneReleasesItsReferenceOnTheSelector)
 {
 	IrrlichtDevice* device = 0;
 	scene::ITriangleSelector* selector = 0;
 	{
 		CBuiltScene scene(KESTROVA_ARCHIVE);
-		selector = scene.Probe.citySelector();
+		selector = scene.City->getCitySelector();
 		ASSERT_NE(selector, nullptr);
 		selector->grab();
 		device = scene.Device;
@@ -197,24 +198,24 @@ namespace
 void expectSceneWithout(const std::string& archive, const SMissingMediaCase& c)
 {
 	CBuiltScene scene(archive);
-	CCityDemoProbe& probe = scene.Probe;
+	CCityScene& city = *scene.City;
 
-	EXPECT_EQ(probe.cityNode() != nullptr, c.City);
-	EXPECT_EQ(probe.citySelector() != nullptr, c.City);
-	EXPECT_EQ(probe.walkerNode() != nullptr, c.Figure);
-	EXPECT_EQ(probe.walkerAnimator() != nullptr, c.Figure);
-	EXPECT_EQ(probe.tramNode() != nullptr, c.Tram);
-	EXPECT_EQ(probe.car() != nullptr, c.Car);
-	EXPECT_EQ(probe.mapTexture() != nullptr, c.Map);
-	ASSERT_NE(probe.camera(), nullptr);
-	EXPECT_NE(probe.cameraAnimator(), nullptr);
-	EXPECT_NE(probe.skyBox(), nullptr);
+	EXPECT_EQ(city.getCityNode() != nullptr, c.City);
+	EXPECT_EQ(city.getCitySelector() != nullptr, c.City);
+	EXPECT_EQ(city.getWalkerNode() != nullptr, c.Figure);
+	EXPECT_EQ(city.getWalkerAnimator() != nullptr, c.Figure);
+	EXPECT_EQ(city.getTramNode() != nullptr, c.Tram);
+	EXPECT_EQ(city.getCar() != nullptr, c.Car);
+	EXPECT_EQ(city.getMapTexture() != nullptr, c.Map);
+	ASSERT_NE(city.getCamera(), nullptr);
+	EXPECT_NE(city.getCameraAnimator(), nullptr);
+	EXPECT_NE(city.getSkyBox(), nullptr);
 
 	// The camera collides only where there is a city to collide with.
-	EXPECT_EQ(probe.camera()->getAnimators().size(), c.City ? 2u : 1u);
+	EXPECT_EQ(city.getCamera()->getAnimators().size(), c.City ? 2u : 1u);
 	if (c.Figure)
 	{
-		EXPECT_EQ(probe.walkerNode()->getAnimators().size(), c.City ? 2u : 1u);
+		EXPECT_EQ(city.getWalkerNode()->getAnimators().size(), c.City ? 2u : 1u);
 	}
 	// A missing car mesh makes no car node at all, not even the one whose mesh loaded.
 	u32 animatedMeshNodes = 0;
@@ -222,11 +223,12 @@ void expectSceneWithout(const std::string& archive, const SMissingMediaCase& c)
 		animatedMeshNodes += node->getType() == scene::ESNT_ANIMATED_MESH;
 	EXPECT_EQ(animatedMeshNodes, u32(c.Figure) + u32(c.Tram) + u32(c.Car));
 
-	probe.showMap() = true;
+	city.onEvent(keyEvent(KEY_TAB, false));
+	EXPECT_TRUE(city.isMapShown());
 	scene.drawFrames(10);
 	// Without a figure the camera orbits the figure's spawn point.
 	if (!c.Figure)
-		expectVector(probe.camera()->getTarget(), core::vector3df(-676.f, 65.f, 11.f), 1e-3f);
+		expectVector(city.getCamera()->getTarget(), world::FigureSpawn + kestrova::camera::Orbit.TargetOffset, 1e-3f);
 }
 }
 
@@ -271,7 +273,7 @@ TEST(AngleBetween, UsesTheFactor57296)
 		core::vector3df A, B;
 		f64 Expected;
 	};
-	const f64 pi = 3.14159265358979323846;
+	const f64 pi = core::PI64;
 	const SCase cases[] = {
 		{{1.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, 57.296 * pi / 2},
 		{{3.f, 4.f, 0.f}, {-3.f, -4.f, 0.f}, 57.296 * pi},

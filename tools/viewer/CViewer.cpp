@@ -65,10 +65,7 @@ bool CViewer::shoot(const std::string& name, video::SColor clear, u32 frames)
 
 void switchOffLighting(scene::ISceneNode* node, bool cullBack)
 {
-	for (u32 i = 0; i < node->getMaterialCount(); ++i)
-	{
-		node->getMaterial(i).Lighting = false;
-		if (!cullBack)
-			node->getMaterial(i).BackfaceCulling = false;
-	}
+	node->setMaterialFlag(video::EMF_LIGHTING, false);
+	if (!cullBack)
+		node->setMaterialFlag(video::EMF_BACK_FACE_CULLING, false);
 }

@@ -17,6 +17,7 @@ public:
 	CViewer& operator=(const CViewer&) = delete;
 
 	bool isOpen() const { return Target != 0; }
+	irr::IrrlichtDevice* getDevice() const { return Device; }
 	irr::scene::ISceneManager* getSceneManager() const { return Device->getSceneManager(); }
 	irr::video::IVideoDriver* getVideoDriver() const { return Device->getVideoDriver(); }
 	//! The camera that the pictures are taken with.

@@ -1,9 +1,10 @@
-// The city from where the demo puts the user, the figure and the tram standing where the scene puts them.
-// Without shots of its own (NAME X Y Z TX TY TZ, repeated) it takes a fixed tour.
-#include "CCityDemo.h"
+// The demo's own city scene, stilled: the figure, the car and the tram standing where the scene puts them,
+// taken from the demo's first view and others. Without shots of its own (NAME X Y Z TX TY TZ, repeated) it
+// takes a fixed tour.
+#include "CCityScene.h"
 #include "CViewer.h"
 #include "city/CityLayout.h"
-#include "kestrovaMedia.h"
+#include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
 
 #include <cmath>
@@ -14,7 +15,6 @@
 
 using namespace irr;
 using core::vector3df;
-namespace media = kestrova::media;
 namespace world = kestrova::world;
 
 namespace
@@ -32,10 +32,13 @@ std::vector<SShot> tour()
 	const f32 eye = CityGroundHeight + 65.f;
 	const vector3df spawn = world::FigureSpawn;
 	std::vector<SShot> shots;
-	// The demo's first view: 200 units from the orbit centre at yaw 270, pitch 40.
-	const vector3df centre = spawn + vector3df(0.f, 50.f, -5.f);
-	const f32 pitch = 40.f * core::DEGTORAD;
-	shots.push_back({"start", centre + vector3df(0.f, 200.f * std::sin(pitch), 200.f * std::cos(pitch)), centre});
+	// The demo's first view: behind the figure (yaw 270) at the orbit's start pitch and distance.
+	const kestrova::camera::SOrbitSettings& orbit = kestrova::camera::Orbit;
+	const vector3df centre = spawn + orbit.TargetOffset;
+	const f32 pitch = orbit.Pitch * core::DEGTORAD;
+	const f32 distance = core::clamp(orbit.Distance, orbit.MinDistance, orbit.MaxDistance);
+	shots.push_back(
+		{"start", centre + vector3df(0.f, distance * std::sin(pitch), distance * std::cos(pitch)), centre});
 	const char* const compass[] = {"spawn_north", "spawn_east", "spawn_south", "spawn_west"};
 	const vector3df directions[] = {{0, 0, 1}, {1, 0, 0}, {0, 0, -1}, {-1, 0, 0}};
 	for (u32 i = 0; i < 4; ++i)
@@ -74,46 +77,23 @@ int viewCity(CViewer& viewer, int argc, char** argv)
 	if (shots.empty())
 		shots = tour();
 
-	video::IVideoDriver* driver = viewer.getVideoDriver();
-	scene::ISceneManager* scene = viewer.getSceneManager();
-	driver->setAmbientLight(video::SColorf(130 / 255.f, 130 / 255.f, 130 / 255.f, 1.f));
-
-	scene::IAnimatedMesh* city = scene->getMesh(media::CityMesh);
-	if (!city)
+	CCityScene city(viewer.getDevice());
+	if (!city.getCityNode())
 		return 1;
-	scene::ISceneNode* node = scene->addOctreeSceneNode(city->getMesh(0), 0, -1, 512);
-	node->setRotation(world::CityRotation);
-	switchOffLighting(node);
-	// The figure, for scale, where the demo puts it.
-	if (scene::IAnimatedMesh* figure = scene->getMesh(media::FigureMesh))
-	{
-		scene::IAnimatedMeshSceneNode* walker = scene->addAnimatedMeshSceneNode(figure);
-		walker->setPosition(world::FigureSpawn);
-		walker->setScale(vector3df(kestrova::figure::Scale));
-		walker->setFrameLoop(kestrova::figure::StandFirst, kestrova::figure::StandLast);
-		switchOffLighting(walker);
-	}
-	// The tram where its run starts, turned as the scene turns it.
-	if (scene::IAnimatedMesh* tram = scene->getMesh(media::TramMesh))
-	{
-		scene::IAnimatedMeshSceneNode* node = scene->addAnimatedMeshSceneNode(tram);
-		const f64 heading = angleBetween(world::TramEnd - world::TramStart, vector3df(1.f, 0.f, 0.f));
-		node->setPosition(world::TramStart);
-		node->setRotation(vector3df(270.f, f32(180.0 - heading), 0.f));
-		node->setScale(vector3df(kestrova::tram::Scale));
-		switchOffLighting(node, false);
-	}
-	scene->addSkyBoxSceneNode(driver->getTexture(media::SkyTop), driver->getTexture(media::SkyBottom),
-		driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight),
-		driver->getTexture(media::SkyFront), driver->getTexture(media::SkyBack));
+	// Still: nothing walks, orbits or drives off between the shots.
+	for (scene::ISceneNode* node : {static_cast<scene::ISceneNode*>(city.getCamera()),
+			 static_cast<scene::ISceneNode*>(city.getWalkerNode()), static_cast<scene::ISceneNode*>(city.getTramNode())})
+		if (node)
+			node->removeAnimators();
 
-	scene::ICameraSceneNode* camera = viewer.getCamera();
+	scene::ICameraSceneNode* camera = city.getCamera();
+	camera->setAspectRatio(viewer.getCamera()->getAspectRatio());
 	for (const SShot& shot : shots)
 	{
 		camera->setPosition(shot.From);
 		camera->setTarget(shot.At);
-		camera->setFarValue(shot.Name.rfind("above", 0) == 0 ? 30000.f : 10000.f);
-		viewer.shoot(shot.Name, video::SColor(255, 255, 255, 255), 2);
+		camera->setFarValue(shot.Name.rfind("above", 0) == 0 ? 3.f * kestrova::camera::FarValue : kestrova::camera::FarValue);
+		viewer.shoot(shot.Name, kestrova::demo::ClearColour, 2);
 	}
 	return 0;
 }

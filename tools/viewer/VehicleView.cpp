@@ -1,7 +1,7 @@
 // The tram and the car as the city scene places them, on a flat street at height 5 with posts the figure's
 // height for scale. Its one argument turns the wheels that many degrees, to see them roll.
 #include "CCar.h"
-#include "CCityDemo.h"
+#include "CCityScene.h"
 #include "CViewer.h"
 #include "kestrovaMedia.h"
 #include "kestrovaWorld.h"

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <irrlicht.h>
+
+class CCar;
+class COrbitCameraAnimator;
+class CWalkerAnimator;
+
+//! The city as the demo shows it: built from the mounted archive into a device's scene manager, one frame
+//! drawn at a time, steered by the events its window hands on. Parts whose media are missing are left out
+//! and the rest still stands. The device is borrowed; its scene manager owns the nodes and animators. The
+//! scene owns the car and holds a reference on the city's triangle selector.
+class CCityScene
+{
+public:
+	explicit CCityScene(irr::IrrlichtDevice* device);
+	~CCityScene();
+
+	CCityScene(const CCityScene&) = delete;
+	CCityScene& operator=(const CCityScene&) = delete;
+
+	//! Moves the car one step, draws the scene and, when shown, the map over it.
+	void drawFrame();
+
+	//! TAB shows or hides the map on its release. Every event goes to the active camera and, while that
+	//! is the scene's own, to the camera, the walker and the car. True when the scene took the event.
+	bool onEvent(const irr::SEvent& event);
+
+	bool isMapShown() const { return ShowMap; }
+	irr::video::ITexture* getMapTexture() const { return MapTexture; }
+	irr::scene::ICameraSceneNode* getCamera() const { return Camera; }
+	irr::scene::IAnimatedMesh* getCityMesh() const { return CityMesh; }
+	irr::scene::ISceneNode* getCityNode() const { return CityNode; }
+	irr::scene::ITriangleSelector* getCitySelector() const { return CitySelector; }
+	irr::scene::ISceneNode* getSkyBox() const { return SkyBox; }
+	irr::scene::IAnimatedMeshSceneNode* getWalkerNode() const { return WalkerNode; }
+	COrbitCameraAnimator* getCameraAnimator() const { return CameraAnimator; }
+	CWalkerAnimator* getWalkerAnimator() const { return WalkerAnimator; }
+	irr::scene::IAnimatedMeshSceneNode* getTramNode() const { return TramNode; }
+	CCar* getCar() const { return Car; }
+
+private:
+	void addCity();
+	void addWalker();
+	void addCamera();
+	void addTram();
+	void addCar();
+	void addSkyBox();
+
+	irr::IrrlichtDevice* Device;
+	irr::video::ITexture* MapTexture;
+	irr::scene::ICameraSceneNode* Camera;
+	irr::scene::IAnimatedMesh* CityMesh;
+	irr::scene::ISceneNode* CityNode;
+	irr::scene::ITriangleSelector* CitySelector;
+	irr::scene::ISceneNode* SkyBox;
+	irr::scene::IAnimatedMeshSceneNode* WalkerNode;
+	COrbitCameraAnimator* CameraAnimator;
+	CWalkerAnimator* WalkerAnimator;
+	irr::scene::IAnimatedMeshSceneNode* TramNode;
+	CCar* Car;
+	bool ShowMap;
+};
+
+//! Angle between two vectors in degrees. Its factor, 57.296, is a shade past 180/pi; the tram's heading
+//! along its track is set with it.
+irr::f64 angleBetween(const irr::core::vector3df& a, const irr::core::vector3df& b);
