@@ -30,7 +30,8 @@ enum E_DEMO_ACTION
 	EDA_COUNT
 };
 
-//! An action's keys, in the order its comment names them, and the German label the pictures show.
+//! An action's keys, in the order its comment names them, the German label and meaning the pictures show,
+//! and how the English documents (README, manual page, package descriptions) name the keys.
 struct SKeyRow
 {
 	E_DEMO_ACTION Action;
@@ -38,15 +39,17 @@ struct SKeyRow
 	irr::EKEY_CODE Codes[4];
 	const char* Label;
 	const char* Meaning;
+	const char* English;
 };
 
 constexpr SKeyRow Rows[] = {
-	{EDA_WALK, 4, {irr::KEY_UP, irr::KEY_DOWN, irr::KEY_LEFT, irr::KEY_RIGHT}, "Pfeiltasten", "gehen"},
-	{EDA_LOOK, 0, {}, "Maus", "Kamera drehen"},
-	{EDA_ZOOM, 2, {irr::KEY_ADD, irr::KEY_SUBTRACT}, "Ziffernblock + / −", "Zoom"},
-	{EDA_DRIVE, 4, {irr::KEY_KEY_W, irr::KEY_KEY_S, irr::KEY_KEY_A, irr::KEY_KEY_D}, "W A S D", "Auto fahren"},
-	{EDA_MAP, 1, {irr::KEY_TAB}, "TAB", "Stadtplan"},
-	{EDA_END, 1, {irr::KEY_ESCAPE}, "ESC", "Ende"},
+	{EDA_WALK, 4, {irr::KEY_UP, irr::KEY_DOWN, irr::KEY_LEFT, irr::KEY_RIGHT}, "Pfeiltasten", "gehen", "arrow keys"},
+	{EDA_LOOK, 0, {}, "Maus", "Kamera drehen", "mouse"},
+	{EDA_ZOOM, 2, {irr::KEY_ADD, irr::KEY_SUBTRACT}, "Ziffernblock + / −", "Zoom", "keypad"},
+	{EDA_DRIVE, 4, {irr::KEY_KEY_W, irr::KEY_KEY_S, irr::KEY_KEY_A, irr::KEY_KEY_D}, "W A S D", "Auto fahren",
+		"W, A, S and D"},
+	{EDA_MAP, 1, {irr::KEY_TAB}, "TAB", "Stadtplan", "TAB"},
+	{EDA_END, 1, {irr::KEY_ESCAPE}, "ESC", "Ende", "ESC"},
 };
 static_assert(std::size(Rows) == EDA_COUNT, "one row an action");
 

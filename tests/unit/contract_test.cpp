@@ -16,7 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <iterator>
+#include <regex>
 #include <set>
 #include <string>
 
@@ -222,5 +224,25 @@ TEST(Contract, EachKeyOfTheTableDoesWhatItsRowSays)
 		EXPECT_EQ(sign(demo.getCar()->getBody()->getRotation().Y - heading, 1.f), c.Turn);
 		EXPECT_EQ(demo.isMapShown(), c.Map);
 		EXPECT_EQ(CCityDemo::endsDemo(keyEvent(key, false)), c.Ends);
+	}
+}
+
+// The README, the manual page and the package descriptions each name every key of the table, as a word of
+// its own (ignoring case, and line breaks within the name).
+TEST(Contract, EveryDocumentNamesEachKeyOfTheTable)
+{
+	for (const char* document : {"README.md", "dist/kestrova.6", "dist/org.devozir.kestrova.metainfo.xml", "debian/control"})
+	{
+		SCOPED_TRACE(document);
+		std::ifstream file(std::string(KESTROVA_SOURCE) + "/" + document);
+		ASSERT_TRUE(file) << "cannot read";
+		std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+		text = std::regex_replace(text, std::regex("\\s+"), " ");
+		for (const kestrova::keys::SKeyRow& row : kestrova::keys::Rows)
+		{
+			const std::regex name("\\b" + std::regex_replace(std::string(row.English), std::regex(" "), "\\s+") + "\\b",
+				std::regex::icase);
+			EXPECT_TRUE(std::regex_search(text, name)) << "no " << row.English;
+		}
 	}
 }
