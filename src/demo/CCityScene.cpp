@@ -2,6 +2,7 @@
 
 #include "CCar.h"
 #include "COrbitCameraAnimator.h"
+#include "CSkyNode.h"
 #include "CWalkerAnimator.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
@@ -144,9 +145,12 @@ void CCityScene::addCar()
 void CCityScene::addSkyBox()
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
-	SkyBox = Device->getSceneManager()->addSkyBoxSceneNode(driver->getTexture(media::SkyTop),
-		driver->getTexture(media::SkyBottom), driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight),
-		driver->getTexture(media::SkyFront), driver->getTexture(media::SkyBack), 0, -1);
+	scene::ISceneManager* smgr = Device->getSceneManager();
+	// The root node keeps the sky; our creation reference goes right away.
+	SkyBox = new CSkyNode(driver->getTexture(media::SkyTop), driver->getTexture(media::SkyBottom),
+		driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight), driver->getTexture(media::SkyFront),
+		driver->getTexture(media::SkyBack), smgr->getRootSceneNode(), smgr);
+	SkyBox->drop();
 }
 
 void CCityScene::drawFrame()
