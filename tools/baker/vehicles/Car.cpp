@@ -23,7 +23,7 @@ FUvMap bodyRampMap(ERamp ramp)
 
 FUvMap bodyPictureMap(const SPicture& p, int uAxis, int vAxis)
 {
-	return paint::pictureMap(p, BodyTextureSize, BodyTextureSize, uAxis, vAxis);
+	return vehiclepaint::pictureMap(p, BodyTextureSize, BodyTextureSize, uAxis, vAxis);
 }
 
 std::vector<vector3df> ringAt(f32 x, const std::vector<vector2df>& section)

@@ -19,7 +19,7 @@ const irr::f32 MiddleZ = (LeftWheelZ + RightWheelZ) / 2;
 const irr::f32 TyreRadius = AxleY + 10 / kestrova::car::Scale;
 const irr::f32 HubRadius = 62; //!< radius of the spoked disc inside the tyre
 
-using paint::SPicture;
+using vehiclepaint::SPicture;
 
 const int BodyTextureSize = 1024;
 //! Cabin side, front to the left: X along, Y up.

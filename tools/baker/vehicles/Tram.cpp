@@ -29,7 +29,7 @@ FUvMap rampOf(ERamp r)
 
 FUvMap pictureOf(const SPicture& p, int uAxis, int vAxis)
 {
-	return paint::pictureMap(p, TextureSize, TextureSize, uAxis, vAxis);
+	return vehiclepaint::pictureMap(p, TextureSize, TextureSize, uAxis, vAxis);
 }
 
 //! A ring across the tram at x: the section's (across, up) become (Y, Z).

@@ -7,7 +7,7 @@
 //! on the track's line, the rails' top 2 units below it.
 namespace tram
 {
-using paint::SPicture;
+using vehiclepaint::SPicture;
 
 const irr::f32 RailZ = -2;
 const irr::f32 HalfWidth = 9.6f;

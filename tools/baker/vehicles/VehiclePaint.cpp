@@ -5,7 +5,7 @@
 using namespace irr;
 using video::SColorf;
 
-namespace paint
+namespace vehiclepaint
 {
 SUvRect SRampRows::row(int r) const
 {
@@ -13,7 +13,7 @@ SUvRect SRampRows::row(int r) const
 	return {(X0 + 2.f) / f32(TextureWidth), v, (X1 - 2.f) / f32(TextureWidth), v};
 }
 
-void SRampRows::paint(cairo_t* cr, int rows, const std::function<SColorf(int, f32)>& colour) const
+void SRampRows::paint(cairo_t* cr, int rows, const FRampColour& colour) const
 {
 	for (int r = 0; r < rows; ++r)
 		for (int x = X0; x < X1; ++x)
@@ -22,6 +22,11 @@ void SRampRows::paint(cairo_t* cr, int rows, const std::function<SColorf(int, f3
 			cairo_rectangle(cr, x, Y0 + r * RowHeight, 1, RowHeight);
 			cairo_fill(cr);
 		}
+}
+
+f32 halfLambert(const core::vector3df& normal, const core::vector3df& light)
+{
+	return 0.5f + 0.5f * normal.dotProduct(light);
 }
 
 SUvRect pictureRegion(const SPicture& p, int width, int height)
@@ -64,11 +69,6 @@ SColorf chrome(f32 s)
 	return SColorf(0.58f + 0.4f * k, 0.66f + 0.32f * k, 0.78f + 0.21f * k);
 }
 
-void setColour(cairo_t* cr, const SColorf& c, f32 alpha)
-{
-	cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
-
 void enterPicture(cairo_t* cr, const SPicture& p)
 {
 	cairo_save(cr);
@@ -81,30 +81,9 @@ void enterPicture(cairo_t* cr, const SPicture& p)
 	cairo_transform(cr, &m);
 }
 
-void roundedRectangle(cairo_t* cr, double x0, double y0, double x1, double y1, double r)
+void fillBand(cairo_t* cr, double x0, double x1, double y0, double y1, const SRgb& c)
 {
-	cairo_new_sub_path(cr);
-	cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
-	cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
-	cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
-	cairo_arc(cr, x1 - r, y0 + r, r, 3 * M_PI / 2, 2 * M_PI);
-	cairo_close_path(cr);
-}
-
-void fillBand(cairo_t* cr, double x0, double x1, double y0, double y1, const SColorf& c)
-{
-	setColour(cr, c);
-	cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-	cairo_fill(cr);
-}
-
-void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, const SColorf& c, f32 alpha)
-{
-	setColour(cr, c, alpha);
-	cairo_set_line_width(cr, width);
-	cairo_move_to(cr, x0, y0);
-	cairo_line_to(cr, x1, y1);
-	cairo_stroke(cr);
+	paint::fillRect(cr, x0, y0, x1 - x0, y1 - y0, c);
 }
 
 void glass(cairo_t* cr, double yBottom, double yTop, double xLeft, double xRight, f32 darkness)
@@ -130,5 +109,16 @@ void glass(cairo_t* cr, double yBottom, double yTop, double xLeft, double xRight
 		cairo_fill(cr);
 	}
 	cairo_restore(cr);
+}
+
+void framedPane(cairo_t* cr, double x0, double y0, double x1, double y1, double radius, f32 darkness,
+	const SRgb& frame, double frameWidth)
+{
+	roundedRectangle(cr, x0, y0, x1, y1, radius);
+	glass(cr, y0, y1, x0, x1, darkness);
+	roundedRectangle(cr, x0, y0, x1, y1, radius);
+	setColour(cr, frame);
+	cairo_set_line_width(cr, frameWidth);
+	cairo_stroke(cr);
 }
 }
