@@ -18,7 +18,7 @@ using kestrova::media::CarWheel;
 
 FUvMap bodyRampMap(ERamp ramp)
 {
-	return rampMap(bodyRamp(ramp), bodyShade);
+	return rampMap(BodyRamps.row(ramp), bodyShade);
 }
 
 FUvMap bodyPictureMap(const SPicture& p, int uAxis, int vAxis)
@@ -169,7 +169,7 @@ void lamps(CShapeBuilder& b)
 		lamp(b, cowl, ahead, 7, planarMap(bodyPicture(Lens), 2, cowl.Z - 6, cowl.Z + 6, 1, cowl.Y + 6, cowl.Y - 6));
 	}
 	b.rod({-356, 190, MiddleZ - 80}, {-356, 190, MiddleZ + 80}, 3.5f, bodyRampMap(ERAMP_CHROME));
-	lamp(b, {291, 100, MiddleZ - 100}, {1, 0, 0}, 9, rampMap(bodyRamp(ERAMP_RED), [](const vector3df&) { return 0.9f; }));
+	lamp(b, {291, 100, MiddleZ - 100}, {1, 0, 0}, 9, rampMap(BodyRamps.row(ERAMP_RED), [](const vector3df&) { return 0.9f; }));
 }
 
 void bumper(CShapeBuilder& b, f32 x, f32 frameEnd)
@@ -224,9 +224,9 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 	const u32 sides = 32;
 	b.lathe({{62, -15}, {75, -18.6f}, {r - 6, -15}, {r - 1.6f, -9.5f}, {r, -3}, {r, 3},
 				{r - 1.6f, 9.5f}, {r - 6, 15}, {75, 18.6f}, {62, 15}},
-		sides, rampMap(wheelRamp(ERAMP_RUBBER), lean(0.3f, 0.55f)));
+		sides, rampMap(WheelRamps.row(ERAMP_RUBBER), lean(0.3f, 0.55f)));
 
-	const FUvMap rim = rampMap(wheelRamp(ERAMP_CREAM), lean(0.35f, 0.5f));
+	const FUvMap rim = rampMap(WheelRamps.row(ERAMP_CREAM), lean(0.35f, 0.5f));
 	b.lathe({{63.5f, 16.5f}, {60, 7}}, sides, rim);
 	b.lathe({{60, -7}, {63.5f, -16.5f}}, sides, rim);
 
@@ -242,7 +242,7 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 	b.lathe({{60, 7}, {14, 19}}, sides, spokes);
 	b.lathe({{14, -19}, {60, -7}}, sides, spokes);
 
-	const FUvMap cap = rampMap(wheelRamp(ERAMP_CHROME), lean(0.25f, 0.72f));
+	const FUvMap cap = rampMap(WheelRamps.row(ERAMP_CHROME), lean(0.25f, 0.72f));
 	b.lathe({{14, 19}, {14, 24}, {9, 30}, {0, 32}}, 12, cap);
 	b.lathe({{0, -32}, {9, -30}, {14, -24}, {14, -19}}, 12, cap);
 	b.setTransform(core::matrix4());

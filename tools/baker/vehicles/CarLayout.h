@@ -20,6 +20,7 @@ const irr::f32 TyreRadius = AxleY + 10 / kestrova::car::Scale;
 const irr::f32 HubRadius = 62; //!< radius of the spoked disc inside the tyre
 
 using vehiclepaint::SPicture;
+using vehiclepaint::SRampRows;
 
 const int BodyTextureSize = 1024;
 //! Cabin side, front to the left: X along, Y up.
@@ -59,8 +60,9 @@ enum ERamp
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
 
 //! Where the ramps lie in each texture.
-SUvRect bodyRamp(ERamp ramp);
-SUvRect wheelRamp(ERamp ramp);
+const SRampRows BodyRamps{0, 512, 640, 48, BodyTextureSize, BodyTextureSize};
+const SRampRows WheelRamps{512, 1024, 0, 48, WheelTextureWidth, WheelTextureHeight};
+
 SUvRect bodyPicture(const SPicture& picture);
 SUvRect wheelPicture(const SPicture& picture);
 

@@ -11,9 +11,6 @@ namespace car
 {
 namespace
 {
-const SRampRows BodyRamps{0, 512, 640, 48, BodyTextureSize, BodyTextureSize};
-const SRampRows WheelRamps{512, 1024, 0, 48, WheelTextureWidth, WheelTextureHeight};
-
 void paintCabinSide(cairo_t* cr)
 {
 	enterPicture(cr, CabinSide);
@@ -284,16 +281,6 @@ SColorf rampColour(ERamp r, f32 s)
 	case ERAMP_COUNT: break;
 	}
 	return UnknownRamp;
-}
-
-SUvRect bodyRamp(ERamp r)
-{
-	return BodyRamps.row(r);
-}
-
-SUvRect wheelRamp(ERamp r)
-{
-	return WheelRamps.row(r);
 }
 
 SUvRect bodyPicture(const SPicture& p)

@@ -24,7 +24,7 @@ const f32 GaugeHalf = 5.74f; //!< standard gauge, 1435 mm, from rail middle to r
 
 FUvMap rampOf(ERamp r)
 {
-	return rampMap(ramp(r), shade);
+	return rampMap(Ramps.row(r), shade);
 }
 
 FUvMap pictureOf(const SPicture& p, int uAxis, int vAxis)

@@ -8,6 +8,7 @@
 namespace tram
 {
 using vehiclepaint::SPicture;
+using vehiclepaint::SRampRows;
 
 const irr::f32 RailZ = -2;
 const irr::f32 HalfWidth = 9.6f;
@@ -44,7 +45,8 @@ enum ERamp
 };
 
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
-SUvRect ramp(ERamp ramp);
+//! Where the ramps lie in the texture.
+const SRampRows Ramps{0, 640, 512, 48, TextureSize, TextureSize};
 
 //! The light baked into the tram: half-Lambert from above and a little ahead.
 irr::f32 shade(const irr::core::vector3df& normal);

@@ -12,7 +12,6 @@ namespace tram
 {
 namespace
 {
-const SRampRows Ramps{0, 640, 512, 48, TextureSize, TextureSize};
 const SColorf Yellow(0.98f, 0.74f, 0.12f);
 
 //! The bands every side shares: skirt, teal waist with its yellow line, glass, a roof line.
@@ -168,11 +167,6 @@ SColorf rampColour(ERamp r, f32 s)
 	case ERAMP_COUNT: break;
 	}
 	return UnknownRamp;
-}
-
-SUvRect ramp(ERamp r)
-{
-	return Ramps.row(r);
 }
 
 f32 shade(const core::vector3df& normal)
