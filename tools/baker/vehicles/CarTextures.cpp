@@ -283,16 +283,6 @@ SColorf rampColour(ERamp r, f32 s)
 	return UnknownRamp;
 }
 
-SUvRect bodyPicture(const SPicture& p)
-{
-	return pictureRegion(p, BodyTextureSize, BodyTextureSize);
-}
-
-SUvRect wheelPicture(const SPicture& p)
-{
-	return pictureRegion(p, WheelTextureWidth, WheelTextureHeight);
-}
-
 f32 bodyShade(const core::vector3df& normal)
 {
 	static const core::vector3df light = core::vector3df(-0.45f, 1, 0).normalize();
@@ -301,7 +291,7 @@ f32 bodyShade(const core::vector3df& normal)
 
 cairo_surface_t* paintBodyTexture()
 {
-	return paintTexture(BodyRamps, 0.3, rampColour, [](cairo_t* cr) {
+	return paintTexture(BodyTexture, 0.3, rampColour, [](cairo_t* cr) {
 		paintCabinSide(cr);
 		paintHoodSide(cr);
 		paintGrille(cr);
@@ -313,6 +303,6 @@ cairo_surface_t* paintBodyTexture()
 
 cairo_surface_t* paintWheelTexture()
 {
-	return paintTexture(WheelRamps, 0.05, rampColour, paintWheelDisc);
+	return paintTexture(WheelTexture, 0.05, rampColour, paintWheelDisc);
 }
 }

@@ -8,7 +8,7 @@
 namespace tram
 {
 using vehiclepaint::SPicture;
-using vehiclepaint::SRampRows;
+using vehiclepaint::STextureLayout;
 
 const irr::f32 RailZ = -2;
 const irr::f32 HalfWidth = 9.6f;
@@ -20,7 +20,8 @@ const irr::f32 NoseX = 106;
 const irr::f32 JointX = 26;
 const irr::f32 MiddleHalfLength = 24;
 
-const int TextureSize = 1024;
+//! The texture: the pictures that follow, and the ramps in the rows under the middle side.
+const STextureLayout Texture{1024, 1024, 0, 640, 512, 48};
 //! Side of the front section, nose to the left: X along, Z up. The back section shows it mirrored.
 const SPicture EndSide{0, 0, 1024, 256, -NoseX, -JointX, 27, -2};
 const SPicture EndSideMirrored{0, 0, 1024, 256, NoseX, JointX, 27, -2};
@@ -45,8 +46,6 @@ enum ERamp
 };
 
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
-//! Where the ramps lie in the texture.
-const SRampRows Ramps{0, 640, 512, 48, TextureSize, TextureSize};
 
 //! The light baked into the tram: half-Lambert from above and a little ahead.
 irr::f32 shade(const irr::core::vector3df& normal);

@@ -177,7 +177,7 @@ f32 shade(const core::vector3df& normal)
 
 cairo_surface_t* paintTexture()
 {
-	return vehiclepaint::paintTexture(Ramps, 0.5, rampColour, [](cairo_t* cr) {
+	return vehiclepaint::paintTexture(Texture, 0.5, rampColour, [](cairo_t* cr) {
 		paintEndSide(cr);
 		paintMiddleSide(cr);
 		paintFront(cr);

@@ -7,19 +7,30 @@ using video::SColorf;
 
 namespace vehiclepaint
 {
-SUvRect SRampRows::row(int r) const
+SUvRect STextureLayout::ramp(int r) const
 {
-	const f32 v = (f32(Y0 + r * RowHeight) + RowHeight / 2.f) / f32(TextureHeight);
-	return {(X0 + 2.f) / f32(TextureWidth), v, (X1 - 2.f) / f32(TextureWidth), v};
+	const f32 v = (f32(RampY0 + r * RampHeight) + RampHeight / 2.f) / f32(Height);
+	return {(RampX0 + 2.f) / f32(Width), v, (RampX1 - 2.f) / f32(Width), v};
 }
 
-void SRampRows::paint(cairo_t* cr, int rows, const FRampColour& colour) const
+SUvRect STextureLayout::picture(const SPicture& p) const
+{
+	return {(p.X0 + 0.5f) / f32(Width), (p.Y0 + 0.5f) / f32(Height), (p.X1 - 0.5f) / f32(Width),
+		(p.Y1 - 0.5f) / f32(Height)};
+}
+
+FUvMap STextureLayout::pictureMap(const SPicture& p, int uAxis, int vAxis) const
+{
+	return planarMap(picture(p), uAxis, p.U0, p.U1, vAxis, p.V0, p.V1);
+}
+
+void STextureLayout::paintRamps(cairo_t* cr, int rows, const FRampColour& colour) const
 {
 	for (int r = 0; r < rows; ++r)
-		for (int x = X0; x < X1; ++x)
+		for (int x = RampX0; x < RampX1; ++x)
 		{
-			setColour(cr, colour(r, (f32(x - X0) + 0.5f) / f32(X1 - X0)));
-			cairo_rectangle(cr, x, Y0 + r * RowHeight, 1, RowHeight);
+			setColour(cr, colour(r, (f32(x - RampX0) + 0.5f) / f32(RampX1 - RampX0)));
+			cairo_rectangle(cr, x, RampY0 + r * RampHeight, 1, RampHeight);
 			cairo_fill(cr);
 		}
 }
@@ -27,17 +38,6 @@ void SRampRows::paint(cairo_t* cr, int rows, const FRampColour& colour) const
 f32 halfLambert(const core::vector3df& normal, const core::vector3df& light)
 {
 	return 0.5f + 0.5f * normal.dotProduct(light);
-}
-
-SUvRect pictureRegion(const SPicture& p, int width, int height)
-{
-	return {(p.X0 + 0.5f) / f32(width), (p.Y0 + 0.5f) / f32(height), (p.X1 - 0.5f) / f32(width),
-		(p.Y1 - 0.5f) / f32(height)};
-}
-
-FUvMap pictureMap(const SPicture& p, int width, int height, int uAxis, int vAxis)
-{
-	return planarMap(pictureRegion(p, width, height), uAxis, p.U0, p.U1, vAxis, p.V0, p.V1);
 }
 
 SColorf scaled(f32 r, f32 g, f32 b, f32 k)

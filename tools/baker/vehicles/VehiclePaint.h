@@ -27,34 +27,40 @@ struct SPicture
 //! Row r's colour at brightness s.
 using FRampColour = std::function<irr::video::SColorf(int r, irr::f32 s)>;
 
-//! Rows of a texture, each a ramp from dark (left) to bright (right).
-struct SRampRows
+//! Where things lie in one of a vehicle's textures: its size, and the rows of shading ramps, each a
+//! ramp from dark (left) to bright (right), that share it with the pictures.
+struct STextureLayout
 {
-	int X0, X1, Y0, RowHeight;
-	int TextureWidth, TextureHeight;
+	int Width, Height;
+	int RampX0, RampX1; //!< the ramps' left and right end
+	int RampY0, RampHeight; //!< the first ramp's top, and the height of each
 
-	//! The middle of row `row`, kept clear of its ends, where filtering mixes in the neighbours.
-	SUvRect row(int row) const;
-	//! Paints `rows` rows.
-	void paint(cairo_t* cr, int rows, const FRampColour& colour) const;
+	//! The middle of ramp row r, kept clear of its ends, where filtering mixes in the neighbours.
+	SUvRect ramp(int r) const;
+	//! The picture's texture region, half a texel inside its edges.
+	SUvRect picture(const SPicture& picture) const;
+	//! Maps a plane of the body onto the picture: u along `uAxis`, v along `vAxis` (0 = X, 1 = Y, 2 = Z).
+	FUvMap pictureMap(const SPicture& picture, int uAxis, int vAxis) const;
+	//! Paints the first `rows` ramp rows.
+	void paintRamps(cairo_t* cr, int rows, const FRampColour& colour) const;
 };
 
 //! What a vehicle's rampColour gives for a ramp it does not know: a colour no vehicle wears, so the
 //! mistake shows.
 const irr::video::SColorf UnknownRamp(1, 0, 1);
 
-//! A vehicle's texture, as large as its ramps' texture: a grey ground of brightness `ground`, the
-//! ramps of an enumeration that ends in ERAMP_COUNT in the colours `rampColour` gives them, and over
-//! them the pictures that `paintPictures` draws. The caller destroys the surface.
+//! A vehicle's texture as `layout` lays it out: a grey ground of brightness `ground`, the ramps of
+//! an enumeration that ends in ERAMP_COUNT in the colours `rampColour` gives them, and over them the
+//! pictures that `paintPictures` draws. The caller destroys the surface.
 template <typename ERampKind>
-cairo_surface_t* paintTexture(const SRampRows& ramps, irr::f64 ground,
+cairo_surface_t* paintTexture(const STextureLayout& layout, irr::f64 ground,
 	irr::video::SColorf (*rampColour)(ERampKind, irr::f32), const std::function<void(cairo_t*)>& paintPictures)
 {
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, ramps.TextureWidth, ramps.TextureHeight);
+	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, layout.Width, layout.Height);
 	cairo_t* cr = cairo_create(surface);
 	cairo_set_source_rgb(cr, ground, ground, ground);
 	cairo_paint(cr);
-	ramps.paint(cr, ERampKind::ERAMP_COUNT, [rampColour](int r, irr::f32 s) { return rampColour(ERampKind(r), s); });
+	layout.paintRamps(cr, ERampKind::ERAMP_COUNT, [rampColour](int r, irr::f32 s) { return rampColour(ERampKind(r), s); });
 	paintPictures(cr);
 	cairo_destroy(cr);
 	return surface;
@@ -62,12 +68,6 @@ cairo_surface_t* paintTexture(const SRampRows& ramps, irr::f64 ground,
 
 //! The light baked into a body: half-Lambert, 0 facing away from `light` to 1 facing it.
 irr::f32 halfLambert(const irr::core::vector3df& normal, const irr::core::vector3df& light);
-
-//! The picture's texture region, half a texel inside its edges.
-SUvRect pictureRegion(const SPicture& picture, int textureWidth, int textureHeight);
-
-//! Maps a plane of the body onto the picture: u along `uAxis`, v along `vAxis` (0 = X, 1 = Y, 2 = Z).
-FUvMap pictureMap(const SPicture& picture, int textureWidth, int textureHeight, int uAxis, int vAxis);
 
 irr::video::SColorf scaled(irr::f32 r, irr::f32 g, irr::f32 b, irr::f32 k);
 irr::video::SColorf plus(const irr::video::SColorf& c, irr::f32 white);
