@@ -2,6 +2,7 @@
 // stencil buffer), mounts the checked archive, builds the city scene and draws its first frame, a number of
 // rounds, and prints the median time of each step. Run it under a profiler to see where the steps go.
 // Usage: kestrova_startup ARCHIVE [ROUNDS]
+#include "BenchClock.h"
 #include "CCheckedArchive.h"
 #include "CCityScene.h"
 #include "kestrovaScreen.h"
@@ -9,28 +10,11 @@
 #include <irrlicht.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <vector>
+#include <iterator>
 
 using namespace irr;
-
-namespace
-{
-using CClock = std::chrono::steady_clock;
-
-double secondsSince(CClock::time_point start)
-{
-	return std::chrono::duration<double>(CClock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-	std::sort(values.begin(), values.end());
-	return values[values.size() / 2];
-}
-}
 
 int main(int argc, char** argv)
 {
@@ -44,23 +28,23 @@ int main(int argc, char** argv)
 	std::vector<double> times[std::size(steps)];
 	for (int round = 0; round < rounds; ++round)
 	{
-		const CClock::time_point start = CClock::now();
-		CClock::time_point step = start;
+		const CBenchClock::time_point start = CBenchClock::now();
+		CBenchClock::time_point step = start;
 		IrrlichtDevice* device =
 			createDevice(video::EDT_OPENGL, kestrova::demo::FallbackSize, 32, false, true, false, 0);
 		if (!device)
 			return 1;
 		device->getLogger()->setLogLevel(ELL_NONE);
 		times[0].push_back(secondsSince(step));
-		step = CClock::now();
+		step = CBenchClock::now();
 		if (!CCheckedArchive::mount(device->getFileSystem(), argv[1]))
 			return 1;
 		times[1].push_back(secondsSince(step));
-		step = CClock::now();
+		step = CBenchClock::now();
 		{
 			CCityScene scene(device);
 			times[2].push_back(secondsSince(step));
-			step = CClock::now();
+			step = CBenchClock::now();
 			scene.drawFrame();
 			times[3].push_back(secondsSince(step));
 		}
