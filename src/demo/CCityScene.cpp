@@ -4,6 +4,7 @@
 #include "COrbitCameraAnimator.h"
 #include "CSkyNode.h"
 #include "CWalkerAnimator.h"
+#include "CWithoutMipMaps.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -33,7 +34,10 @@ CCityScene::CCityScene(IrrlichtDevice* device)
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	driver->setAmbientLight(video::SColorf(0.50980395f, 0.50980395f, 0.50980395f, 1.0f));
 	driver->setTextureCreationFlag(video::ETCF_OPTIMIZED_FOR_QUALITY, true);
-	MapTexture = driver->getTexture(media::CityMap);
+	{
+		CWithoutMipMaps flat(driver);
+		MapTexture = driver->getTexture(media::CityMap);
+	}
 
 	// The order is the drawing order within each of the engine's passes.
 	addCity();
@@ -146,6 +150,7 @@ void CCityScene::addSkyBox()
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	scene::ISceneManager* smgr = Device->getSceneManager();
+	CWithoutMipMaps flat(driver);
 	// The root node keeps the sky; our creation reference goes right away.
 	SkyBox = new CSkyNode(driver->getTexture(media::SkyTop), driver->getTexture(media::SkyBottom),
 		driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight), driver->getTexture(media::SkyFront),

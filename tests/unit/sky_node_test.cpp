@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <cstdlib>
+
 using namespace irr;
 
 namespace
@@ -44,6 +46,8 @@ bool near(video::SColor a, video::SColor b)
 // far plane and one close by stay in front of it, whichever way the driver draws the sky.
 TEST(SkyNode, FillsOnlyWhatNothingElseCovers)
 {
+	if (!std::getenv("DISPLAY"))
+		GTEST_SKIP() << "draws in a window: needs an X server (scripts/test starts one)";
 	for (video::E_DRIVER_TYPE type : {video::EDT_OPENGL, video::EDT_BURNINGSVIDEO})
 	{
 		SCOPED_TRACE(type == video::EDT_OPENGL ? "OpenGL" : "Burning's Video");
@@ -55,7 +59,7 @@ TEST(SkyNode, FillsOnlyWhatNothingElseCovers)
 		IrrlichtDevice* device = createDeviceEx(parameters);
 		if (!device)
 		{
-			ADD_FAILURE() << "no window for this driver (is DISPLAY an X server?)";
+			ADD_FAILURE() << "no window for this driver on DISPLAY";
 			continue;
 		}
 		video::IVideoDriver* driver = device->getVideoDriver();

@@ -247,15 +247,22 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 
 void bakeCar(CBakery& bakery)
 {
+	// The engine's loader looks for each corner among all the vertices its material's buffer holds so far,
+	// so loading a buffer takes time with the square of its size: each part of the body is a material of
+	// its own, all with the body's picture.
 	SMeshRecord body;
-	CShapeBuilder shell(body, body.addMaterial({"body", CarBody}));
+	CShapeBuilder shell(body, body.addMaterial({"cabin", CarBody}));
 	cabin(shell);
+	shell.setMaterial(body.addMaterial({"bonnet", CarBody}));
 	bonnetAndRadiator(shell);
 	lamps(shell);
+	shell.setMaterial(body.addMaterial({"fenders", CarBody}));
 	fender(shell, MiddleZ - 52, MiddleZ - 118);
 	fender(shell, MiddleZ + 52, MiddleZ + 118);
+	shell.setMaterial(body.addMaterial({"bumpers", CarBody}));
 	bumper(shell, -400, -352);
 	bumper(shell, 349, 300);
+	shell.setMaterial(body.addMaterial({"chassis", CarBody}));
 	chassis(shell);
 	trunk(shell);
 	shell.setMaterial(body.addMaterial({"spare", CarWheel}));
