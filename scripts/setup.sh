@@ -10,7 +10,7 @@ KESTROVA_PACKAGES=(
   libcairo2-dev libzip-dev libfreetype-dev fonts-texgyre
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
-  xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev
+  xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev libx11-dev libxrandr-dev
 )
 
 # What scripts/package needs beyond the package's own build dependencies (debian/control), and what the
@@ -121,5 +121,113 @@ kestrova_stop_xorg() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
   done
+  return 0
+}
+
+# Wayland desktops: a compositor that shows X programs through its Xwayland. Each start function exports
+# DISPLAY as that Xwayland's display and KESTROVA_COMPOSITOR as the compositor's name; the nested ones run
+# inside an Xvfb of their own, whose pointer and keyboard are the compositor's real seat: they export it
+# as KESTROVA_SEAT_DISPLAY. kestrova_stop_wayland stops whichever was started. LOG takes the
+# compositor's output.
+
+# A runtime folder that only OWNER (a user name, default root) may enter, as Wayland clients demand.
+kestrova_wayland_runtime() {
+  XDG_RUNTIME_DIR=$(mktemp -d /tmp/kestrova-wayland.XXXXXX)
+  chown "${1:-root}:" "$XDG_RUNTIME_DIR"
+  chmod 0700 "$XDG_RUNTIME_DIR"
+  export XDG_RUNTIME_DIR
+  export WAYLAND_DISPLAY=kestrova-wayland
+}
+
+# The X displays whose sockets are there now, one a line.
+kestrova_x_sockets() {
+  ls /tmp/.X11-unix 2>/dev/null | sort
+}
+
+# Waits up to thirty seconds for an X display that was not among BEFORE (kestrova_x_sockets' output) and
+# exports DISPLAY as it: the compositors start Xwayland on the first free display.
+kestrova_wait_xwayland() {
+  local before=$1 i socket
+  for i in $(seq 1 300); do
+    socket=$(comm -13 <(echo "$before") <(kestrova_x_sockets) | head -n 1)
+    if [ -n "$socket" ]; then
+      export DISPLAY=":${socket#X}"
+      return 0
+    fi
+    kill -0 "$KESTROVA_COMPOSITOR_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$KESTROVA_COMPOSITOR started no Xwayland" >&2
+  return 1
+}
+
+# KWin nested in an Xvfb. The package grants /usr/bin/kwin_wayland a file capability, which a container
+# may not honour (exec then fails): a copy of the binary has none.
+kestrova_start_kwin() {
+  local log=$1 before
+  kestrova_start_xvfb || return 1
+  export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=kwin
+  kestrova_wayland_runtime
+  cp /usr/bin/kwin_wayland "$XDG_RUNTIME_DIR/kwin_wayland"
+  before=$(kestrova_x_sockets)
+  dbus-run-session -- "$XDG_RUNTIME_DIR/kwin_wayland" --x11-display "$DISPLAY" --xwayland \
+    --socket "$WAYLAND_DISPLAY" --width 1024 --height 768 --no-lockscreen >"$log" 2>&1 &
+  KESTROVA_COMPOSITOR_PID=$!
+  kestrova_wait_xwayland "$before" && kestrova_wait_display
+}
+
+# weston nested in an Xvfb; its headless back-end has no seat, without which Xwayland crashes on a pointer
+# warp to the root window.
+kestrova_start_weston() {
+  local log=$1 before
+  kestrova_start_xvfb || return 1
+  export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=weston
+  kestrova_wayland_runtime
+  before=$(kestrova_x_sockets)
+  weston --backend=x11-backend.so --use-pixman --xwayland --socket="$WAYLAND_DISPLAY" --width=1024 \
+    --height=768 --idle-time=0 >"$log" 2>&1 &
+  KESTROVA_COMPOSITOR_PID=$!
+  kestrova_wait_xwayland "$before" && kestrova_wait_display
+}
+
+# sway on its headless back-end, which has no input device of its own: swaymsg moves and clicks its
+# pointer, wtype types on its keyboard. sway refuses to run as root, so it runs as the user nobody, and its
+# Xwayland lets root's programs in.
+kestrova_start_sway() {
+  local log=$1 before config
+  export KESTROVA_COMPOSITOR=sway
+  unset KESTROVA_SEAT_DISPLAY
+  kestrova_wayland_runtime nobody
+  config="$XDG_RUNTIME_DIR/config"
+  printf 'xwayland enable\noutput * mode 1024x768\n' >"$config"
+  export SWAYSOCK="$XDG_RUNTIME_DIR/sway.sock"
+  unset WAYLAND_DISPLAY
+  before=$(kestrova_x_sockets)
+  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
+    setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$XDG_RUNTIME_DIR" \
+    sway --config "$config" >"$log" 2>&1 &
+  KESTROVA_COMPOSITOR_PID=$!
+  kestrova_wait_xwayland "$before" || return 1
+  WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* | grep -v lock | head -n 1)
+  export WAYLAND_DISPLAY
+  local i
+  for i in $(seq 1 50); do
+    setpriv --reuid=nobody --regid=nogroup --clear-groups xhost +si:localuser:root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  kestrova_wait_display
+}
+
+kestrova_stop_wayland() {
+  local pid
+  if [ -n "${KESTROVA_COMPOSITOR_PID:-}" ]; then
+    # dbus-run-session does not pass the signal on to the compositor it runs.
+    for pid in $(ps -o pid= --ppid "$KESTROVA_COMPOSITOR_PID") "$KESTROVA_COMPOSITOR_PID"; do
+      kill "$pid" 2>/dev/null
+    done
+    wait "$KESTROVA_COMPOSITOR_PID" 2>/dev/null
+  fi
+  kestrova_stop_xvfb
+  [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
   return 0
 }

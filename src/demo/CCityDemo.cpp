@@ -6,6 +6,7 @@
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
+#include "ManagedFullscreen.h"
 
 #include <cwchar>
 #include <iterator>
@@ -31,7 +32,11 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 			continue;
 		// The stencil buffer is always asked for, whatever the menu's box says.
 		if (IrrlichtDevice* device = createDevice(drivers[i], size, 32, settings.Fullscreen, true, false, receiver))
+		{
+			if (settings.Fullscreen)
+				manageFullscreenOnXwayland(device->getVideoDriver()->getExposedVideoData());
 			return device;
+		}
 	}
 	return 0;
 }
