@@ -124,11 +124,11 @@ kestrova_stop_xorg() {
   return 0
 }
 
-# Wayland desktops: a compositor that shows X programs through its Xwayland. Each start function exports
-# DISPLAY as that Xwayland's display and KESTROVA_COMPOSITOR as the compositor's name; the nested ones run
-# inside an Xvfb of their own, whose pointer and keyboard are the compositor's real seat: they export it
-# as KESTROVA_SEAT_DISPLAY. kestrova_stop_wayland stops whichever was started. LOG takes the
-# compositor's output.
+# Wayland desktops: a compositor that shows X programs through its Xwayland, nested in an Xvfb of its own,
+# whose pointer and keyboard are the compositor's real seat and whose screen shows the compositor's output.
+# Each start function exports DISPLAY as the Xwayland's display, KESTROVA_SEAT_DISPLAY as the Xvfb's and
+# KESTROVA_COMPOSITOR as the compositor's name, and writes the compositor's output to LOG;
+# kestrova_stop_wayland stops whichever was started.
 
 # A runtime folder that only OWNER (a user name, default root) may enter, as Wayland clients demand.
 kestrova_wayland_runtime() {
@@ -136,7 +136,6 @@ kestrova_wayland_runtime() {
   chown "${1:-root}:" "$XDG_RUNTIME_DIR"
   chmod 0700 "$XDG_RUNTIME_DIR"
   export XDG_RUNTIME_DIR
-  export WAYLAND_DISPLAY=kestrova-wayland
 }
 
 # The X displays whose sockets are there now, one a line.
@@ -171,7 +170,7 @@ kestrova_start_kwin() {
   cp /usr/bin/kwin_wayland "$XDG_RUNTIME_DIR/kwin_wayland"
   before=$(kestrova_x_sockets)
   dbus-run-session -- "$XDG_RUNTIME_DIR/kwin_wayland" --x11-display "$DISPLAY" --xwayland \
-    --socket "$WAYLAND_DISPLAY" --width 1024 --height 768 --no-lockscreen >"$log" 2>&1 &
+    --width 1024 --height 768 --no-lockscreen >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
   kestrova_wait_xwayland "$before" && kestrova_wait_display
 }
@@ -184,33 +183,26 @@ kestrova_start_weston() {
   export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=weston
   kestrova_wayland_runtime
   before=$(kestrova_x_sockets)
-  weston --backend=x11-backend.so --use-pixman --xwayland --socket="$WAYLAND_DISPLAY" --width=1024 \
-    --height=768 --idle-time=0 >"$log" 2>&1 &
+  weston --backend=x11-backend.so --use-pixman --xwayland --width=1024 --height=768 \
+    --idle-time=0 >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
   kestrova_wait_xwayland "$before" && kestrova_wait_display
 }
 
-# sway on its headless back-end, which has no input device of its own: swaymsg moves and clicks its
-# pointer, wtype types on its keyboard. sway refuses to run as root, so it runs as the user nobody, and its
-# Xwayland lets root's programs in.
+# sway nested in an Xvfb. sway refuses to run as root, so it runs as the user nobody, and its Xwayland lets
+# root's programs in.
 kestrova_start_sway() {
-  local log=$1 before config
-  export KESTROVA_COMPOSITOR=sway
-  unset KESTROVA_SEAT_DISPLAY
+  local log=$1 before i
+  kestrova_start_xvfb || return 1
+  export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=sway
   kestrova_wayland_runtime nobody
-  config="$XDG_RUNTIME_DIR/config"
-  printf 'xwayland enable\noutput * mode 1024x768\n' >"$config"
-  export SWAYSOCK="$XDG_RUNTIME_DIR/sway.sock"
-  unset WAYLAND_DISPLAY
+  printf 'xwayland enable\n' >"$XDG_RUNTIME_DIR/config"
   before=$(kestrova_x_sockets)
-  WLR_BACKENDS=headless WLR_RENDERER=pixman WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 \
+  WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
     setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$XDG_RUNTIME_DIR" \
-    sway --config "$config" >"$log" 2>&1 &
+    sway --config "$XDG_RUNTIME_DIR/config" >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
   kestrova_wait_xwayland "$before" || return 1
-  WAYLAND_DISPLAY=$(cd "$XDG_RUNTIME_DIR" && ls wayland-* | grep -v lock | head -n 1)
-  export WAYLAND_DISPLAY
-  local i
   for i in $(seq 1 50); do
     setpriv --reuid=nobody --regid=nogroup --clear-groups xhost +si:localuser:root >/dev/null 2>&1 && break
     sleep 0.1

@@ -23,22 +23,13 @@ desktop_mode()
 	"$KESTROVA_VIDEO_MODES" current
 }
 
-# Starts the program. With job control on, a program started in the background keeps SIGINT as a program
-# started from a console has it; otherwise the shell has it ignore SIGINT.
-desktop_launch()
-{
-	set -m
-	e2e_launch
-	set +m
-}
-
 # Starts the program, picks item ITEM of the menu's resolution list with the keyboard (Home, then Down ITEM
 # times; "End" picks the last item), leaves "Vollbild" ticked when FULLSCREEN is "on" and unticks it
 # otherwise, and clicks "Starten". Sets menu to the menu's window.
 desktop_start()
 {
 	local item=$1 fullscreen=$2 keys=(Home) i
-	desktop_launch
+	e2e_launch_from_console
 	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 	e2e_focus "$menu"
 	# A click on the list's first item gives the list the keyboard.

@@ -60,7 +60,7 @@ e2e_note "windowed item 3, close box (click $((try + 1))): mode during $during, 
 [ "$during" = "$DESKTOP_MODE" ] && [ "$(desktop_mode)" = "$DESKTOP_MODE" ] || e2e_fail "a windowed demo changed the display's mode"
 
 for way in SIGTERM SIGINT SIGHUP; do
-	desktop_launch
+	e2e_launch_from_console
 	e2e_wait_window "$E2E_MENU_CAPTION" >/dev/null
 	end_program "$way"
 	e2e_expect_exit "$(status_of "$way")" 10 "$E2E_DEMO_CAPTION"

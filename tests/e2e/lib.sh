@@ -81,6 +81,15 @@ e2e_launch()
 	e2e_fail "the X server refused the program three times"
 }
 
+# Starts the program as e2e_launch does, with SIGINT as a program started from a console has it: with job
+# control on, a program started in the background keeps it; otherwise the shell has it ignore SIGINT.
+e2e_launch_from_console()
+{
+	set -m
+	e2e_launch
+	set +m
+}
+
 # An ended program that the shell has not reaped yet is a zombie, and counts as ended.
 e2e_running()
 {
