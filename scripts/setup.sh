@@ -124,7 +124,8 @@ kestrova_stop_xorg() {
   return 0
 }
 
-# Wayland desktops: a compositor that shows X programs through its Xwayland, nested in an Xvfb of its own,
+# Wayland desktops: a compositor that shows X programs through its Xwayland, nested in an Xvfb of its own
+# and in a session of its own (a compositor that goes down may signal its whole process group),
 # whose pointer and keyboard are the compositor's real seat and whose screen shows the compositor's output.
 # Each start function exports DISPLAY as the Xwayland's display, KESTROVA_SEAT_DISPLAY as the Xvfb's and
 # KESTROVA_COMPOSITOR as the compositor's name, and writes the compositor's output to LOG;
@@ -132,25 +133,30 @@ kestrova_stop_xorg() {
 
 # A runtime folder that only OWNER (a user name, default root) may enter, as Wayland clients demand.
 kestrova_wayland_runtime() {
-  XDG_RUNTIME_DIR=$(mktemp -d /tmp/kestrova-wayland.XXXXXX)
-  chown "${1:-root}:" "$XDG_RUNTIME_DIR"
-  chmod 0700 "$XDG_RUNTIME_DIR"
-  export XDG_RUNTIME_DIR
+  KESTROVA_WAYLAND_RUNTIME=$(mktemp -d /tmp/kestrova-wayland.XXXXXX)
+  chown "${1:-root}:" "$KESTROVA_WAYLAND_RUNTIME"
+  chmod 0700 "$KESTROVA_WAYLAND_RUNTIME"
+  export XDG_RUNTIME_DIR=$KESTROVA_WAYLAND_RUNTIME
 }
 
-# The X displays whose sockets are there now, one a line.
-kestrova_x_sockets() {
-  ls /tmp/.X11-unix 2>/dev/null | sort
+# Prints the display of the Xwayland that process PID started, directly or through its children.
+kestrova_xwayland_of() {
+  local pid
+  for pid in $(ps -o pid= --ppid "$1"); do
+    ps -o args= -p "$pid" | awk '$1 ~ /(^|\/)Xwayland$/ { for (i = 2; i <= NF; i++) if ($i ~ /^:[0-9]+$/) { print $i; exit } }'
+    kestrova_xwayland_of "$pid"
+  done
 }
 
-# Waits up to thirty seconds for an X display that was not among BEFORE (kestrova_x_sockets' output) and
-# exports DISPLAY as it: the compositors start Xwayland on the first free display.
+# Waits up to thirty seconds for the compositor's Xwayland, and exports DISPLAY as its display. The
+# compositors start it on the first free display, which the sockets alone do not tell: other X servers may
+# come and go meanwhile.
 kestrova_wait_xwayland() {
-  local before=$1 i socket
+  local i display
   for i in $(seq 1 300); do
-    socket=$(comm -13 <(echo "$before") <(kestrova_x_sockets) | head -n 1)
-    if [ -n "$socket" ]; then
-      export DISPLAY=":${socket#X}"
+    display=$(kestrova_xwayland_of "$KESTROVA_COMPOSITOR_PID" | head -n 1)
+    if [ -n "$display" ] && [ -S "/tmp/.X11-unix/X${display#:}" ]; then
+      export DISPLAY=$display
       return 0
     fi
     kill -0 "$KESTROVA_COMPOSITOR_PID" 2>/dev/null || break
@@ -163,46 +169,43 @@ kestrova_wait_xwayland() {
 # KWin nested in an Xvfb. The package grants /usr/bin/kwin_wayland a file capability, which a container
 # may not honour (exec then fails): a copy of the binary has none.
 kestrova_start_kwin() {
-  local log=$1 before
+  local log=$1
   kestrova_start_xvfb || return 1
   export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=kwin
   kestrova_wayland_runtime
   cp /usr/bin/kwin_wayland "$XDG_RUNTIME_DIR/kwin_wayland"
-  before=$(kestrova_x_sockets)
-  dbus-run-session -- "$XDG_RUNTIME_DIR/kwin_wayland" --x11-display "$DISPLAY" --xwayland \
+  setsid dbus-run-session -- "$XDG_RUNTIME_DIR/kwin_wayland" --x11-display "$DISPLAY" --xwayland \
     --width 1024 --height 768 --no-lockscreen >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
-  kestrova_wait_xwayland "$before" && kestrova_wait_display
+  kestrova_wait_xwayland && kestrova_wait_display
 }
 
 # weston nested in an Xvfb; its headless back-end has no seat, without which Xwayland crashes on a pointer
 # warp to the root window.
 kestrova_start_weston() {
-  local log=$1 before
+  local log=$1
   kestrova_start_xvfb || return 1
   export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=weston
   kestrova_wayland_runtime
-  before=$(kestrova_x_sockets)
-  weston --backend=x11-backend.so --use-pixman --xwayland --width=1024 --height=768 \
+  setsid weston --backend=x11-backend.so --use-pixman --xwayland --width=1024 --height=768 \
     --idle-time=0 >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
-  kestrova_wait_xwayland "$before" && kestrova_wait_display
+  kestrova_wait_xwayland && kestrova_wait_display
 }
 
-# sway nested in an Xvfb. sway refuses to run as root, so it runs as the user nobody, and its Xwayland lets
+# sway nested in an Xvfb, with Xwayland started at once rather than on the first X client. sway refuses to run as root, so it runs as the user nobody, and its Xwayland lets
 # root's programs in.
 kestrova_start_sway() {
-  local log=$1 before i
+  local log=$1 i
   kestrova_start_xvfb || return 1
   export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=sway
   kestrova_wayland_runtime nobody
-  printf 'xwayland enable\n' >"$XDG_RUNTIME_DIR/config"
-  before=$(kestrova_x_sockets)
+  printf 'xwayland force\n' >"$XDG_RUNTIME_DIR/config"
   WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
-    setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$XDG_RUNTIME_DIR" \
+    setsid setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$XDG_RUNTIME_DIR" \
     sway --config "$XDG_RUNTIME_DIR/config" >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
-  kestrova_wait_xwayland "$before" || return 1
+  kestrova_wait_xwayland || return 1
   for i in $(seq 1 50); do
     setpriv --reuid=nobody --regid=nogroup --clear-groups xhost +si:localuser:root >/dev/null 2>&1 && break
     sleep 0.1
@@ -215,11 +218,11 @@ kestrova_stop_wayland() {
   if [ -n "${KESTROVA_COMPOSITOR_PID:-}" ]; then
     # dbus-run-session does not pass the signal on to the compositor it runs.
     for pid in $(ps -o pid= --ppid "$KESTROVA_COMPOSITOR_PID") "$KESTROVA_COMPOSITOR_PID"; do
-      kill "$pid" 2>/dev/null
+      kill "$pid" 2>/dev/null || true
     done
-    wait "$KESTROVA_COMPOSITOR_PID" 2>/dev/null
+    wait "$KESTROVA_COMPOSITOR_PID" 2>/dev/null || true
   fi
   kestrova_stop_xvfb
-  [ -n "${XDG_RUNTIME_DIR:-}" ] && rm -rf "$XDG_RUNTIME_DIR"
+  [ -z "${KESTROVA_WAYLAND_RUNTIME:-}" ] || rm -rf "$KESTROVA_WAYLAND_RUNTIME"
   return 0
 }
