@@ -11,6 +11,7 @@ KESTROVA_PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
   xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev libx11-dev libxrandr-dev
+  xwayland kwin-wayland sway weston dbus-bin x11-xserver-utils procps
 )
 
 # What scripts/package needs beyond the package's own build dependencies (debian/control), and what the
@@ -150,11 +151,16 @@ kestrova_xwayland_of() {
 
 # Waits up to thirty seconds for the compositor's Xwayland, and exports DISPLAY as its display. The
 # compositors start it on the first free display, which the sockets alone do not tell: other X servers may
-# come and go meanwhile.
+# come and go meanwhile. One that starts Xwayland only for the first X client names the display in its LOG,
+# given then.
 kestrova_wait_xwayland() {
-  local i display
+  local log=${1:-} i display
   for i in $(seq 1 300); do
-    display=$(kestrova_xwayland_of "$KESTROVA_COMPOSITOR_PID" | head -n 1)
+    if [ -n "$log" ]; then
+      display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\)$/\1/p' "$log" | head -n 1)
+    else
+      display=$(kestrova_xwayland_of "$KESTROVA_COMPOSITOR_PID" | head -n 1)
+    fi
     if [ -n "$display" ] && [ -S "/tmp/.X11-unix/X${display#:}" ]; then
       export DISPLAY=$display
       return 0
@@ -190,7 +196,7 @@ kestrova_start_weston() {
   setsid weston --backend=x11-backend.so --use-pixman --xwayland --width=1024 --height=768 \
     --idle-time=0 >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
-  kestrova_wait_xwayland && kestrova_wait_display
+  kestrova_wait_xwayland "$log" && kestrova_wait_display
 }
 
 # sway nested in an Xvfb, with Xwayland started at once rather than on the first X client. sway refuses to run as root, so it runs as the user nobody, and its Xwayland lets
