@@ -224,6 +224,45 @@ sys.exit(0 if sys.argv[2].lower() in (os.path.basename(n).lower() for n in names
 EOF
 }
 
+# In the menu window MENU, picks item ITEM of the resolution list with the keyboard (Home, then Down ITEM
+# times; "End" picks the last item), leaves "Vollbild" ticked when FULLSCREEN is "on" and unticks it
+# otherwise, and clicks "Starten". Clicks go through the command that E2E_CLICKER names (default
+# e2e_click), keys through E2E_KEY_SENDER's (default e2e_key).
+e2e_start_from_menu()
+{
+	local item=$1 fullscreen=$2 menu=$3 click=${E2E_CLICKER:-e2e_click} keys=(Home) i
+	# A click on the list's first item gives the list the keyboard.
+	"$click" "$menu" 300 106
+	if [ "$item" = End ]; then
+		keys=(End)
+	else
+		for ((i = 0; i < item; i++)); do keys+=(Down); done
+	fi
+	"${E2E_KEY_SENDER:-e2e_key}" "${keys[@]}"
+	[ "$fullscreen" = on ] || "$click" "$menu" 460 235
+	"$click" "$menu" 240 235
+}
+
+# Ends the program one way: ESC, pressed with e2e_key or with the command that E2E_KEY_SENDER names, or
+# SIGTERM, SIGINT or SIGHUP, sent to it.
+e2e_end_program()
+{
+	case $1 in
+	ESC) "${E2E_KEY_SENDER:-e2e_key}" Escape ;;
+	SIG*) kill -s "${1#SIG}" "$E2E_PID" ;;
+	esac
+}
+
+# The exit status that the shell must see after e2e_end_program WAY: 0 after ESC, 128 + the signal's number
+# after a signal.
+e2e_status_of()
+{
+	case $1 in
+	ESC) echo 0 ;;
+	SIG*) echo $((128 + $(kill -l "${1#SIG}"))) ;;
+	esac
+}
+
 # Waits up to TIMEOUT seconds for the program to end with exit code CODE. While it waits, no window may
 # match FORBIDDEN (an extended regular expression), if one is given. Not to be called in a subshell.
 e2e_expect_exit()

@@ -30,6 +30,12 @@ seat()
 {
 	DISPLAY=$KESTROVA_SEAT_DISPLAY xdotool "$@"
 }
+seat_key()
+{
+	seat key --delay 80 "$@"
+}
+E2E_KEY_SENDER=seat_key
+E2E_CLICKER=seat_click
 
 # Saves what the output shows as NAME.png and prints its path.
 output_shot()
@@ -70,7 +76,7 @@ pixels=$((${mode%x*} * ${mode#*x}))
 # FULLSCREEN is "on" and unticks it otherwise, and clicks "Starten". Sets demo to the demo's window.
 start_demo()
 {
-	local item=$1 fullscreen=$2 menu keys=(Home) i x y
+	local item=$1 fullscreen=$2 menu i x y
 	e2e_launch_from_console
 	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 	[ "$(e2e_size "$menu")" = 800x600 ] || e2e_fail "the menu is $(e2e_size "$menu"), not 800x600"
@@ -81,15 +87,7 @@ start_demo()
 		sleep 0.25
 	done
 	((i < 40)) || e2e_fail "the output does not show the menu"
-	seat_click "$menu" 300 106
-	if [ "$item" = End ]; then
-		keys=(End)
-	else
-		for ((i = 0; i < item; i++)); do keys+=(Down); done
-	fi
-	seat key --delay 80 "${keys[@]}"
-	[ "$fullscreen" = on ] || seat_click "$menu" 460 235
-	seat_click "$menu" 240 235
+	e2e_start_from_menu "$item" "$fullscreen" "$menu"
 	demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
 	e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 30
 }
@@ -113,21 +111,6 @@ walk_and_turn()
 	[ "$(e2e_differing_pixels "$turned" "$still")" -lt $((pixels / 20)) ] || e2e_fail "$1: the camera goes on turning"
 }
 
-end_program()
-{
-	case $1 in
-	ESC) seat key Escape ;;
-	SIG*) kill -s "${1#SIG}" "$E2E_PID" ;;
-	esac
-}
-status_of()
-{
-	case $1 in
-	ESC) echo 0 ;;
-	SIG*) echo $((128 + $(kill -l "${1#SIG}"))) ;;
-	esac
-}
-
 # item way-out: the menu's defaults, then its largest resolution.
 for case in "0 ESC" "End SIGTERM" "0 SIGINT" "End SIGHUP"; do
 	read -r item way <<<"$case"
@@ -142,10 +125,10 @@ for case in "0 ESC" "End SIGTERM" "0 SIGINT" "End SIGHUP"; do
 	[ "$(e2e_differing_pixels "$shown" "$E2E_SHOTS/window-$item-$way.png" 15)" -lt $((pixels / 10)) ] ||
 		e2e_fail "the output does not show the demo's whole picture ($shown)"
 	[ "$way" != ESC ] || walk_and_turn "fullscreen"
-	end_program "$way"
-	e2e_expect_exit "$(status_of "$way")" 20 "$E2E_MENU_CAPTION"
+	e2e_end_program "$way"
+	e2e_expect_exit "$(e2e_status_of "$way")" 20 "$E2E_MENU_CAPTION"
 	after=$(output_mode)
-	e2e_note "$compositor, full screen item $item ($size window), $way: output mode before $before, during $during, after $after, exit status $(status_of "$way")"
+	e2e_note "$compositor, full screen item $item ($size window), $way: output mode before $before, during $during, after $after, exit status $(e2e_status_of "$way")"
 	[ "$after" = "$before" ] || e2e_fail "after $way the output is left at $after, not $before"
 	[ -z "$(e2e_windows 'Devozir Kestrova')" ] || e2e_fail "a window of the program stays after $way"
 done
