@@ -193,10 +193,22 @@ kestrova_start_weston() {
   kestrova_start_xvfb || return 1
   export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=weston
   kestrova_wayland_runtime
-  setsid weston --backend=x11-backend.so --use-pixman --xwayland --width=1024 --height=768 \
-    --idle-time=0 >"$log" 2>&1 &
+  # Without its zoom and fade, a new window takes clicks where it is drawn from the first frame on.
+  printf '[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\n' >"$XDG_RUNTIME_DIR/weston.ini"
+  setsid weston --config="$XDG_RUNTIME_DIR/weston.ini" --backend=x11-backend.so --use-pixman --xwayland \
+    --width=1024 --height=768 --idle-time=0 >"$log" 2>&1 &
   KESTROVA_COMPOSITOR_PID=$!
-  kestrova_wait_xwayland "$log" && kestrova_wait_display
+  kestrova_wait_xwayland "$log" && kestrova_wait_display || return 1
+  # Clicks get lost while its shell still starts: it is ready once it has drawn the desktop's background,
+  # where the output was black before.
+  local i
+  for i in $(seq 1 100); do
+    [ "$(import -display "$KESTROVA_SEAT_DISPLAY" -window root -crop 1x1+512+400 -depth 8 txt:- | tail -n 1 |
+      grep -o '#[0-9A-F]\{6\}')" != "#000000" ] && return 0
+    sleep 0.1
+  done
+  echo "weston drew no desktop" >&2
+  return 1
 }
 
 # sway nested in an Xvfb, with Xwayland started at once rather than on the first X client. sway refuses to run as root, so it runs as the user nobody, and its Xwayland lets
