@@ -92,17 +92,11 @@ start_demo()
 	e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 30
 }
 
-# Holds Up, then moves the pointer in the demo's window: the output must change each time, then stay as it
-# is.
+# Holds Up, then moves the pointer, which the click on "Starten" left over the demo's window: the output
+# must change each time, then stay as it is.
 walk_and_turn()
 {
-	local before walked turned still x y size
-	# The pointer first goes where the demo holds it, the window's middle: a compositor may have put the
-	# windowed demo anywhere.
-	read -r x y < <(window_origin "$demo")
-	size=$(e2e_size "$demo")
-	seat mousemove $((x + ${size%x*} / 2)) $((y + ${size#*x} / 2))
-	sleep 0.5
+	local before walked turned still
 	before=$(output_shot "$1-before")
 	seat keydown Up
 	sleep 1.5
