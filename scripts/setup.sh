@@ -10,7 +10,8 @@ KESTROVA_PACKAGES=(
   libcairo2-dev libzip-dev libfreetype-dev libpng-dev fonts-texgyre
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
-  xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev
+  xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev libx11-dev libxrandr-dev
+  xwayland kwin-wayland sway weston dbus-bin x11-xserver-utils procps
 )
 
 # What scripts/package needs beyond the package's own build dependencies (debian/control), and what the
@@ -121,5 +122,125 @@ kestrova_stop_xorg() {
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null || true
   done
+  return 0
+}
+
+# Wayland desktops: a compositor that shows X programs through its Xwayland, nested in an Xvfb of its own
+# and in a session of its own (a compositor that goes down may signal its whole process group),
+# whose pointer and keyboard are the compositor's real seat and whose screen shows the compositor's output.
+# Each start function exports DISPLAY as the Xwayland's display, KESTROVA_SEAT_DISPLAY as the Xvfb's and
+# KESTROVA_COMPOSITOR as the compositor's name, and writes the compositor's output to LOG;
+# kestrova_stop_wayland stops whichever was started.
+
+# A runtime folder that only OWNER (a user name, default root) may enter, as Wayland clients demand.
+kestrova_wayland_runtime() {
+  KESTROVA_WAYLAND_RUNTIME=$(mktemp -d /tmp/kestrova-wayland.XXXXXX)
+  chown "${1:-root}:" "$KESTROVA_WAYLAND_RUNTIME"
+  chmod 0700 "$KESTROVA_WAYLAND_RUNTIME"
+  export XDG_RUNTIME_DIR=$KESTROVA_WAYLAND_RUNTIME
+}
+
+# Prints the display of the Xwayland that process PID started, directly or through its children.
+kestrova_xwayland_of() {
+  local pid
+  for pid in $(ps -o pid= --ppid "$1"); do
+    ps -o args= -p "$pid" | awk '$1 ~ /(^|\/)Xwayland$/ { for (i = 2; i <= NF; i++) if ($i ~ /^:[0-9]+$/) { print $i; exit } }'
+    kestrova_xwayland_of "$pid"
+  done
+}
+
+# Waits up to thirty seconds for the compositor's Xwayland, and exports DISPLAY as its display. The
+# compositors start it on the first free display, which the sockets alone do not tell: other X servers may
+# come and go meanwhile. One that starts Xwayland only for the first X client names the display in its LOG,
+# given then.
+kestrova_wait_xwayland() {
+  local log=${1:-} i display
+  for i in $(seq 1 300); do
+    if [ -n "$log" ]; then
+      display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\)$/\1/p' "$log" | head -n 1)
+    else
+      display=$(kestrova_xwayland_of "$KESTROVA_COMPOSITOR_PID" | head -n 1)
+    fi
+    if [ -n "$display" ] && [ -S "/tmp/.X11-unix/X${display#:}" ]; then
+      export DISPLAY=$display
+      return 0
+    fi
+    kill -0 "$KESTROVA_COMPOSITOR_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "$KESTROVA_COMPOSITOR started no Xwayland" >&2
+  return 1
+}
+
+# KWin nested in an Xvfb. The package grants /usr/bin/kwin_wayland a file capability, which a container
+# may not honour (exec then fails): a copy of the binary has none.
+kestrova_start_kwin() {
+  local log=$1
+  kestrova_start_xvfb || return 1
+  export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=kwin
+  kestrova_wayland_runtime
+  cp /usr/bin/kwin_wayland "$XDG_RUNTIME_DIR/kwin_wayland"
+  setsid dbus-run-session -- "$XDG_RUNTIME_DIR/kwin_wayland" --x11-display "$DISPLAY" --xwayland \
+    --width 1024 --height 768 --no-lockscreen >"$log" 2>&1 &
+  KESTROVA_COMPOSITOR_PID=$!
+  kestrova_wait_xwayland && kestrova_wait_display
+}
+
+# weston nested in an Xvfb; its headless back-end has no seat, without which Xwayland crashes on a pointer
+# warp to the root window.
+kestrova_start_weston() {
+  local log=$1
+  kestrova_start_xvfb || return 1
+  export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=weston
+  kestrova_wayland_runtime
+  # Without its zoom and fade, a new window takes clicks where it is drawn from the first frame on.
+  printf '[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\n' >"$XDG_RUNTIME_DIR/weston.ini"
+  setsid weston --config="$XDG_RUNTIME_DIR/weston.ini" --backend=x11-backend.so --use-pixman --xwayland \
+    --width=1024 --height=768 --idle-time=0 >"$log" 2>&1 &
+  KESTROVA_COMPOSITOR_PID=$!
+  kestrova_wait_xwayland "$log" && kestrova_wait_display || return 1
+  # Clicks get lost while its shell still starts: it is ready once it has drawn the desktop's background,
+  # where the output was black before.
+  local i
+  for i in $(seq 1 100); do
+    [ "$(import -display "$KESTROVA_SEAT_DISPLAY" -window root -crop 1x1+512+400 -depth 8 txt:- | tail -n 1 |
+      grep -o '#[0-9A-F]\{6\}')" != "#000000" ] && return 0
+    sleep 0.1
+  done
+  echo "weston drew no desktop" >&2
+  return 1
+}
+
+# sway nested in an Xvfb, with Xwayland started at once rather than on the first X client. sway refuses to run as root, so it runs as the user nobody, and its Xwayland lets
+# root's programs in.
+kestrova_start_sway() {
+  local log=$1 i
+  kestrova_start_xvfb || return 1
+  export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=sway
+  kestrova_wayland_runtime nobody
+  printf 'xwayland force\n' >"$XDG_RUNTIME_DIR/config"
+  WLR_BACKENDS=x11 WLR_RENDERER=pixman WLR_X11_OUTPUTS=1 \
+    setsid setpriv --reuid=nobody --regid=nogroup --clear-groups env HOME="$XDG_RUNTIME_DIR" \
+    sway --config "$XDG_RUNTIME_DIR/config" >"$log" 2>&1 &
+  KESTROVA_COMPOSITOR_PID=$!
+  kestrova_wait_xwayland || return 1
+  for i in $(seq 1 50); do
+    setpriv --reuid=nobody --regid=nogroup --clear-groups xhost +si:localuser:root >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  kestrova_wait_display
+}
+
+kestrova_stop_wayland() {
+  local pid
+  if [ -n "${KESTROVA_COMPOSITOR_PID:-}" ]; then
+    # dbus-run-session does not pass the signal on to the compositor it runs.
+    for pid in $(ps -o pid= --ppid "$KESTROVA_COMPOSITOR_PID") "$KESTROVA_COMPOSITOR_PID"; do
+      kill "$pid" 2>/dev/null || true
+    done
+    wait "$KESTROVA_COMPOSITOR_PID" 2>/dev/null || true
+  fi
+  kestrova_stop_xvfb
+  [ -z "${KESTROVA_WAYLAND_RUNTIME:-}" ] || rm -rf "$KESTROVA_WAYLAND_RUNTIME"
   return 0
 }

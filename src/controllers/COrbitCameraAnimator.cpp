@@ -21,7 +21,7 @@ const EKEY_CODE ZoomOutKey = kestrova::keys::row(kestrova::keys::EDA_ZOOM).Codes
 COrbitCameraAnimator::COrbitCameraAnimator(scene::ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
 	scene::ISceneNode* targetNode, const kestrova::camera::SOrbitSettings& settings)
 	: Now(settings), MinPitch(0), MaxPitch(0), ZoomInHeld(false), ZoomOutHeld(false), TargetNode(targetNode),
-	  SceneManager(sceneManager), CursorControl(cursorControl)
+	  SceneManager(sceneManager), CursorControl(cursorControl), Centre(0.5f, 0.5f)
 {
 	centerCursor();
 
@@ -46,13 +46,13 @@ void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
 	const core::position2df cursor = CursorControl->getRelativePosition();
 
 	// One turn at most per frame; exactly 360 is left as it is.
-	Now.Yaw += (cursor.X - 0.5f) * Now.MouseSpeed;
+	Now.Yaw += (cursor.X - Centre.X) * Now.MouseSpeed;
 	if (Now.Yaw > 360.f)
 		Now.Yaw -= 360.f;
 	if (Now.Yaw < 0.f)
 		Now.Yaw += 360.f;
 
-	Now.Pitch = core::clamp(Now.Pitch + (cursor.Y - 0.5f) * Now.MouseSpeed, MinPitch, MaxPitch);
+	Now.Pitch = core::clamp(Now.Pitch + (cursor.Y - Centre.Y) * Now.MouseSpeed, MinPitch, MaxPitch);
 
 	if (ZoomInHeld != ZoomOutHeld)
 		Now.Distance = core::clamp(Now.Distance + (ZoomInHeld ? -Now.ZoomStep : Now.ZoomStep), Now.MinDistance,
@@ -106,4 +106,5 @@ scene::ISceneNodeAnimator* COrbitCameraAnimator::createClone(scene::ISceneNode*,
 void COrbitCameraAnimator::centerCursor()
 {
 	CursorControl->setPosition(0.5f, 0.5f);
+	Centre = CursorControl->getRelativePosition();
 }

@@ -35,4 +35,7 @@ private:
 	irr::scene::ISceneNode* TargetNode;
 	irr::scene::ISceneManager* SceneManager;
 	irr::gui::ICursorControl* CursorControl;
+	//! Where centerCursor() put the cursor: the engine rounds the middle down to a whole pixel, which in a
+	//! window of an odd size is not 0.5.
+	irr::core::position2df Centre;
 };

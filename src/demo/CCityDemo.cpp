@@ -7,6 +7,7 @@
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
+#include "ManagedFullscreen.h"
 
 #include <cwchar>
 #include <iterator>
@@ -24,6 +25,10 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 	if (settings.WindowSize.Width > 0 && settings.WindowSize.Height > 0)
 		size.set(settings.WindowSize.Width, settings.WindowSize.Height);
 
+	// A compositor focuses only managed windows, which the engine's full-screen window is not.
+	const bool managedFullscreen = settings.Fullscreen && isXwayland();
+	const bool engineFullscreen = settings.Fullscreen && !managedFullscreen;
+
 	const video::E_DRIVER_TYPE drivers[] = {settings.DriverType, video::EDT_OPENGL, video::EDT_BURNINGSVIDEO,
 		video::EDT_SOFTWARE};
 	for (std::size_t i = 0; i < std::size(drivers); ++i)
@@ -31,8 +36,12 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 		if ((i > 0 && drivers[i] == settings.DriverType) || !IrrlichtDevice::isDriverSupported(drivers[i]))
 			continue;
 		// The stencil buffer is always asked for, whatever the menu's box says.
-		if (IrrlichtDevice* device = createDevice(drivers[i], size, 32, settings.Fullscreen, true, false, receiver))
+		if (IrrlichtDevice* device = createDevice(drivers[i], size, 32, engineFullscreen, true, false, receiver))
+		{
+			if (managedFullscreen)
+				enterManagedFullscreen(device->getVideoDriver()->getExposedVideoData(), size);
 			return device;
+		}
 	}
 	return 0;
 }

@@ -1,6 +1,7 @@
 #include "CStartMenu.h"
 
 #include "CCheckedArchive.h"
+#include "CMenuWindow.h"
 #include "CStopSignals.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -35,13 +36,15 @@ bool isTrueColour(s32 depth)
 }
 
 CStartMenu::CStartMenu()
-	: Device(0), DriverIndex(0), StartPressed(false), Shown(false), Fullscreen(true), StencilBuffer(true),
+	: Device(0), Window(0), DriverIndex(0), StartPressed(false), Shown(false), Fullscreen(true), StencilBuffer(true),
 	  Resolution(0, 0), VideoModeList(0)
 {
 }
 
 bool CStartMenu::show(SLaunchSettings& settings)
 {
+	CMenuWindow window;
+	window.watch();
 	IrrlichtDevice* device = createDevice(video::EDT_SOFTWARE, layout::Size, 32,
 		false, false, false, this);
 	// No display: the user saw no menu, so nothing is started.
@@ -51,8 +54,12 @@ bool CStartMenu::show(SLaunchSettings& settings)
 		return false;
 	}
 	Shown = true;
+	window.fixSize(layout::Size);
 	open(device, device->getVideoModeList());
-	return runUntilClosed(settings);
+	Window = &window;
+	const bool started = runUntilClosed(settings);
+	Window = 0;
+	return started;
 }
 
 void CStartMenu::open(IrrlichtDevice* device, video::IVideoModeList* videoModes)
@@ -115,10 +122,14 @@ bool CStartMenu::runUntilClosed(SLaunchSettings& settings)
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
+	bool drawn = false;
 	while (Device->run() && !CStopSignals::received())
 	{
-		if (!Device->isWindowActive())
+		// Some window managers show a window only once it has drawn, and give it the focus only then.
+		const bool exposed = (Window && Window->takeExposed()) || !drawn;
+		if (!exposed && !Device->isWindowActive())
 			continue;
+		drawn = true;
 		// The picture covers the whole window, so the back buffer is never cleared.
 		driver->beginScene(false, true, video::SColor(0, 0, 0, 0));
 		env->drawAll();

@@ -4,6 +4,8 @@
 
 #include <irrlicht.h>
 
+class CMenuWindow;
+
 //! The start menu: driver, resolution and screen mode, in a small window of its own.
 //! Holds its engine device only while show() runs.
 class CStartMenu : public irr::IEventReceiver
@@ -31,6 +33,8 @@ private:
 	void writeSettings(SLaunchSettings& settings) const;
 
 	irr::IrrlichtDevice* Device;
+	//! Borrowed from show() while it runs; null otherwise.
+	CMenuWindow* Window;
 	irr::s32 DriverIndex;
 	bool StartPressed;
 	bool Shown;

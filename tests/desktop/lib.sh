@@ -23,34 +23,14 @@ desktop_mode()
 	"$KESTROVA_VIDEO_MODES" current
 }
 
-# Starts the program. With job control on, a program started in the background keeps SIGINT as a program
-# started from a console has it; otherwise the shell has it ignore SIGINT.
-desktop_launch()
-{
-	set -m
-	e2e_launch
-	set +m
-}
-
-# Starts the program, picks item ITEM of the menu's resolution list with the keyboard (Home, then Down ITEM
-# times; "End" picks the last item), leaves "Vollbild" ticked when FULLSCREEN is "on" and unticks it
-# otherwise, and clicks "Starten". Sets menu to the menu's window.
+# Starts the program and, in its menu, picks item ITEM and FULLSCREEN "on" or not and clicks "Starten"
+# (e2e_start_from_menu). Sets menu to the menu's window.
 desktop_start()
 {
-	local item=$1 fullscreen=$2 keys=(Home) i
-	desktop_launch
+	e2e_launch_from_console
 	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 	e2e_focus "$menu"
-	# A click on the list's first item gives the list the keyboard.
-	e2e_click "$menu" 300 106
-	if [ "$item" = End ]; then
-		keys=(End)
-	else
-		for ((i = 0; i < item; i++)); do keys+=(Down); done
-	fi
-	e2e_key "${keys[@]}"
-	[ "$fullscreen" = on ] || e2e_click "$menu" 460 235
-	e2e_click "$menu" 240 235
+	e2e_start_from_menu "$1" "$2" "$menu"
 }
 
 # Clicks the close box that openbox draws at the right end of window ID's title bar.

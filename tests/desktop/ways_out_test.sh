@@ -8,22 +8,6 @@ source "$(dirname "$0")/lib.sh"
 mapfile -t listed < <("$KESTROVA_VIDEO_MODES" menu)
 [ "$(desktop_mode)" = "$DESKTOP_MODE" ] || e2e_fail "the desktop is $(desktop_mode), not $DESKTOP_MODE"
 
-# What each way out does to the program, and the exit status the shell must see: 128 + the signal's number.
-end_program()
-{
-	case $1 in
-	ESC) e2e_key Escape ;;
-	SIG*) kill -s "${1#SIG}" "$E2E_PID" ;;
-	esac
-}
-status_of()
-{
-	case $1 in
-	ESC) echo 0 ;;
-	SIG*) echo $((128 + $(kill -l "${1#SIG}"))) ;;
-	esac
-}
-
 # item way-out: each fullscreen case another item, so that each switch is to another mode.
 for case in "0 ESC" "7 SIGTERM" "10 SIGINT" "14 SIGHUP"; do
 	read -r item way <<<"$case"
@@ -35,10 +19,10 @@ for case in "0 ESC" "7 SIGTERM" "10 SIGINT" "14 SIGHUP"; do
 	during=$(desktop_mode)
 	[ "$(e2e_size "$demo")" = "$size" ] || e2e_fail "the fullscreen window is $(e2e_size "$demo"), not $size"
 	[ "$item" != 7 ] || import -window root -crop "$size+0+0" "$E2E_SHOTS/fullscreen-$size.png"
-	end_program "$way"
-	e2e_expect_exit "$(status_of "$way")" 20 "$E2E_MENU_CAPTION"
+	e2e_end_program "$way"
+	e2e_expect_exit "$(e2e_status_of "$way")" 20 "$E2E_MENU_CAPTION"
 	after=$(desktop_mode)
-	e2e_note "fullscreen item $item, $way: mode before $before, during $during, after $after, exit status $(status_of "$way")"
+	e2e_note "fullscreen item $item, $way: mode before $before, during $during, after $after, exit status $(e2e_status_of "$way")"
 	[ "$during" = "$size" ] || e2e_fail "item $item is $size, but the display showed $during during the demo"
 	[ "$after" = "$DESKTOP_MODE" ] || e2e_fail "after $way the display is left at $after"
 done
@@ -60,9 +44,9 @@ e2e_note "windowed item 3, close box (click $((try + 1))): mode during $during, 
 [ "$during" = "$DESKTOP_MODE" ] && [ "$(desktop_mode)" = "$DESKTOP_MODE" ] || e2e_fail "a windowed demo changed the display's mode"
 
 for way in SIGTERM SIGINT SIGHUP; do
-	desktop_launch
+	e2e_launch_from_console
 	e2e_wait_window "$E2E_MENU_CAPTION" >/dev/null
-	end_program "$way"
-	e2e_expect_exit "$(status_of "$way")" 10 "$E2E_DEMO_CAPTION"
-	e2e_note "menu, $way: exit status $(status_of "$way"), no demo window"
+	e2e_end_program "$way"
+	e2e_expect_exit "$(e2e_status_of "$way")" 10 "$E2E_DEMO_CAPTION"
+	e2e_note "menu, $way: exit status $(e2e_status_of "$way"), no demo window"
 done

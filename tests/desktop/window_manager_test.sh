@@ -4,7 +4,7 @@
 # go on.
 source "$(dirname "$0")/lib.sh"
 
-desktop_launch
+e2e_launch_from_console
 menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 e2e_focus "$menu"
 e2e_wait_pixel "$menu" menu 206 226 "255 255 255"

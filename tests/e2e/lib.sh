@@ -81,6 +81,15 @@ e2e_launch()
 	e2e_fail "the X server refused the program three times"
 }
 
+# Starts the program as e2e_launch does, with SIGINT as a program started from a console has it: with job
+# control on, a program started in the background keeps it; otherwise the shell has it ignore SIGINT.
+e2e_launch_from_console()
+{
+	set -m
+	e2e_launch
+	set +m
+}
+
 # An ended program that the shell has not reaped yet is a zombie, and counts as ended.
 e2e_running()
 {
@@ -213,6 +222,45 @@ except (OSError, zipfile.BadZipFile):
     sys.exit(1)
 sys.exit(0 if sys.argv[2].lower() in (os.path.basename(n).lower() for n in names) else 1)
 EOF
+}
+
+# In the menu window MENU, picks item ITEM of the resolution list with the keyboard (Home, then Down ITEM
+# times; "End" picks the last item), leaves "Vollbild" ticked when FULLSCREEN is "on" and unticks it
+# otherwise, and clicks "Starten". Clicks go through the command that E2E_CLICKER names (default
+# e2e_click), keys through E2E_KEY_SENDER's (default e2e_key).
+e2e_start_from_menu()
+{
+	local item=$1 fullscreen=$2 menu=$3 click=${E2E_CLICKER:-e2e_click} keys=(Home) i
+	# A click on the list's first item gives the list the keyboard.
+	"$click" "$menu" 300 106
+	if [ "$item" = End ]; then
+		keys=(End)
+	else
+		for ((i = 0; i < item; i++)); do keys+=(Down); done
+	fi
+	"${E2E_KEY_SENDER:-e2e_key}" "${keys[@]}"
+	[ "$fullscreen" = on ] || "$click" "$menu" 460 235
+	"$click" "$menu" 240 235
+}
+
+# Ends the program one way: ESC, pressed with e2e_key or with the command that E2E_KEY_SENDER names, or
+# SIGTERM, SIGINT or SIGHUP, sent to it.
+e2e_end_program()
+{
+	case $1 in
+	ESC) "${E2E_KEY_SENDER:-e2e_key}" Escape ;;
+	SIG*) kill -s "${1#SIG}" "$E2E_PID" ;;
+	esac
+}
+
+# The exit status that the shell must see after e2e_end_program WAY: 0 after ESC, 128 + the signal's number
+# after a signal.
+e2e_status_of()
+{
+	case $1 in
+	ESC) echo 0 ;;
+	SIG*) echo $((128 + $(kill -l "${1#SIG}"))) ;;
+	esac
 }
 
 # Waits up to TIMEOUT seconds for the program to end with exit code CODE. While it waits, no window may

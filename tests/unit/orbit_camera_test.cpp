@@ -10,7 +10,8 @@ using namespace irr;
 namespace
 {
 
-//! A cursor that stays where the test puts it and remembers where the animator put it.
+//! A cursor that stays where the test puts it and remembers where the animator put it. Placed in a window
+//! of WindowSize, it lands on a whole pixel as the engine's does.
 class FakeCursorControl : public gui::ICursorControl
 {
 public:
@@ -20,7 +21,10 @@ public:
 	void setPosition(f32 x, f32 y) override
 	{
 		Relative = core::position2df(x, y);
-		Placed.push_back(Relative);
+		if (WindowSize.Width > 0)
+			Relative = core::position2df(f32(s32(x * WindowSize.Width)) / WindowSize.Width,
+				f32(s32(y * WindowSize.Height)) / WindowSize.Height);
+		Placed.push_back(core::position2df(x, y));
 	}
 	void setPosition(const core::position2d<s32>&) override { ADD_FAILURE() << "cursor placed in pixels"; }
 	void setPosition(s32, s32) override { ADD_FAILURE() << "cursor placed in pixels"; }
@@ -32,6 +36,7 @@ public:
 	void moveTo(f32 x, f32 y) { Relative = core::position2df(x, y); }
 
 	std::vector<core::position2df> Placed;
+	core::dimension2du WindowSize{0, 0};
 
 private:
 	core::position2df Relative{0.5f, 0.5f};
@@ -104,6 +109,18 @@ TEST_F(OrbitCameraTest, DemoFirstFrameTurnsYawIntoRangeAndPlacesCameraBehindFigu
 	frame();
 	EXPECT_VECTOR_NEAR(Camera->getTarget(), core::vector3df(-646.f, 63.f, 18.f), 1e-4f);
 	EXPECT_VECTOR_NEAR(Camera->getPosition(), core::vector3df(-646.f, 63.f + 128.557522f, 18.f + 153.208889f), 1e-3f);
+}
+
+TEST_F(OrbitCameraTest, StaysStillInAWindowWhoseMiddleIsNoWholePixel)
+{
+	Cursor.WindowSize.set(1021, 741);
+	attach();
+	frame();
+	const SOrbit first = orbit();
+	for (int i = 0; i < 100; ++i)
+		frame();
+	EXPECT_NEAR(orbit().Yaw, first.Yaw, 1e-3f);
+	EXPECT_NEAR(orbit().Pitch, first.Pitch, 1e-3f);
 }
 
 struct SPlacementCase
