@@ -2,8 +2,12 @@
 
 #include "CByteReader.h"
 #include "SColourLimits.h"
+#include "SWorkLimits.h"
 
+#include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_set>
 
 namespace
 {
@@ -12,15 +16,33 @@ const std::size_t TriangleSize = 70;
 const std::size_t MaterialSize = 361;
 const std::size_t JointSize = 93;
 const std::size_t KeyframeSize = 16;
-// Offsets inside the records: a triangle's vertex indices and group, a material's four colours (ambient,
+// Offsets inside the records: a vertex's position, a triangle's vertex indices, its corners' normals and
+// texture coordinates (three floats each of s, then of t) and its group, a material's four colours (ambient,
 // diffuse, specular, emissive: 16 floats), its texture and alpha map names (128 bytes each), a joint's
 // name and its parent's (32 bytes each) and its keyframe counts.
+const std::size_t VertexPosition = 1;
 const std::size_t TriangleIndices = 2;
+const std::size_t TriangleNormals = 8;
+const std::size_t TriangleS = 44;
+const std::size_t TriangleT = 56;
 const std::size_t TriangleGroup = 69;
 const std::size_t MaterialColours = 32;
 const std::size_t MaterialTexture = 105;
 const std::size_t JointName = 1;
 const std::size_t JointKeyframeCounts = 89;
+
+//! Whether any of the floats after the first bytes of a corner is not a number.
+bool hasNan(const std::string& corner, std::size_t first)
+{
+	for (std::size_t at = first; at + 4 <= corner.size(); at += 4)
+	{
+		float value;
+		std::memcpy(&value, corner.data() + at, 4);
+		if (std::isnan(value))
+			return true;
+	}
+	return false;
+}
 }
 
 bool CMs3dChecker::check(const std::vector<unsigned char>& data)
@@ -34,6 +56,7 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 		return false;
 
 	const unsigned vertexCount = in.u16();
+	const std::size_t vertices = in.pos();
 	in.skip(VertexSize * vertexCount);
 	const unsigned triangleCount = in.u16();
 	const std::size_t triangles = in.pos();
@@ -123,16 +146,39 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 	const unsigned bufferCount = materialCount == 0 ? 1 : materialCount;
 	if (groupedTriangles > triangleCount)
 		return false;
+	std::vector<std::uint64_t> corners(bufferCount);
+	std::vector<std::uint64_t> distinct(bufferCount);
+	std::unordered_set<std::string> seen;
 	for (unsigned i = 0; i < triangleCount; ++i)
 	{
-		CByteReader triangle(data, triangles + i * TriangleSize + TriangleIndices);
-		for (int j = 0; j < 3; ++j)
-			if (triangle.u16() >= vertexCount)
+		const std::size_t at = triangles + i * TriangleSize;
+		CByteReader triangle(data, at + TriangleIndices);
+		unsigned indices[3];
+		for (unsigned& index : indices)
+			if ((index = triangle.u16()) >= vertexCount)
 				return false;
-		triangle.seek(triangles + i * TriangleSize + TriangleGroup);
+		triangle.seek(at + TriangleGroup);
 		const unsigned group = triangle.u8();
 		if (group >= groupCount || groupMaterials[group] >= bufferCount)
 			return false;
+		// The loader merges each corner with an equal vertex of its buffer, comparing it with the
+		// buffer's vertices one by one. A corner differs from those before it only where its bytes do
+		// (or where a value is not a number, which equals nothing).
+		const unsigned buffer = groupMaterials[group];
+		for (int j = 0; j < 3; ++j)
+		{
+			std::string corner(reinterpret_cast<const char*>(&buffer), sizeof buffer);
+			corner.append(reinterpret_cast<const char*>(&data[vertices + indices[j] * VertexSize + VertexPosition]), 12);
+			corner.append(reinterpret_cast<const char*>(&data[at + TriangleNormals + 12 * j]), 12);
+			corner.append(reinterpret_cast<const char*>(&data[at + TriangleS + 4 * j]), 4);
+			corner.append(reinterpret_cast<const char*>(&data[at + TriangleT + 4 * j]), 4);
+			++corners[buffer];
+			if (hasNan(corner, sizeof buffer) || seen.insert(corner).second)
+				++distinct[buffer];
+		}
 	}
-	return true;
+	std::uint64_t comparisons = 0;
+	for (unsigned buffer = 0; buffer < bufferCount; ++buffer)
+		comparisons += corners[buffer] * distinct[buffer];
+	return comparisons <= SWorkLimits::MaxComparisons;
 }
