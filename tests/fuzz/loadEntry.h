@@ -8,8 +8,9 @@
 
 //! Loads the entry of that name as the program does (a mesh by getMesh, a font by getFont, any other
 //! entry by getTexture), uses it as the program would (an animated mesh posed at its first and last frame,
-//! a font measuring a text), then takes it and whatever it loaded out of the engine's caches, so that the
-//! next entry of that name is loaded again. Returns whether it loaded.
+//! a font measuring a text), then takes it and whatever it loaded out of the engine's caches (and empties
+//! the sprite bank a font keeps under its name), so that the next entry of that name is loaded afresh.
+//! Returns whether it loaded.
 inline bool loadEntry(irr::IrrlichtDevice* device, const irr::io::path& name)
 {
 	using namespace irr;
@@ -29,13 +30,16 @@ inline bool loadEntry(irr::IrrlichtDevice* device, const irr::io::path& name)
 	else if (std::strcmp(name.c_str(), kestrova::media::MenuFont) == 0 ||
 		std::strcmp(name.c_str(), kestrova::media::LoadingFont) == 0)
 	{
-		gui::IGUIFont* font = device->getGUIEnvironment()->getFont(name);
+		gui::IGUIEnvironment* environment = device->getGUIEnvironment();
+		gui::IGUIFont* font = environment->getFont(name);
 		if (font)
 		{
 			loaded = true;
 			font->getDimension(L"Kestrova 1.0");
-			device->getGUIEnvironment()->removeFont(font);
+			environment->removeFont(font);
 		}
+		if (gui::IGUISpriteBank* bank = environment->getSpriteBank(name))
+			bank->clear();
 	}
 	else
 		loaded = device->getVideoDriver()->getTexture(name) != 0;
