@@ -332,13 +332,13 @@ bool CXChecker::attachJoint(int joint, int parent)
 	// a chain double the work at every level; one that ends up below itself is walked for ever.
 	if (Joints[std::size_t(joint)].Parent >= 0)
 		return false;
-	const int height = Joints[std::size_t(joint)].Height;
-	int depth = 1;
-	for (int above = parent; above >= 0; above = Joints[std::size_t(above)].Parent, ++depth)
-		if (above == joint || depth + height > SWorkLimits::MaxNesting)
+	// Levels from the skeleton's root down through this joint to the deepest below it.
+	int levels = 1 + Joints[std::size_t(joint)].Height;
+	for (int above = parent; above >= 0; above = Joints[std::size_t(above)].Parent)
+		if (above == joint || ++levels > SWorkLimits::MaxNesting)
 			return false;
 	Joints[std::size_t(joint)].Parent = parent;
-	int below = height + 1;
+	int below = Joints[std::size_t(joint)].Height + 1;
 	for (int above = parent; above >= 0; above = Joints[std::size_t(above)].Parent, ++below)
 		Joints[std::size_t(above)].Height = std::max(Joints[std::size_t(above)].Height, below);
 	return true;
