@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 namespace
@@ -30,6 +31,50 @@ const std::size_t MaterialColours = 32;
 const std::size_t MaterialTexture = 105;
 const std::size_t JointName = 1;
 const std::size_t JointKeyframeCounts = 89;
+
+//! Whether the joints' hierarchy, each joint below the first other joint of its parent's name, is no
+//! deeper than the skinned mesh may recurse (which also turns away a joint below itself).
+bool isShallow(const std::vector<std::string>& names, const std::vector<std::string>& parentNames)
+{
+	std::unordered_map<std::string, std::vector<std::size_t>> byName;
+	for (std::size_t i = 0; i < names.size(); ++i)
+		if (byName[names[i]].size() < 2)
+			byName[names[i]].push_back(i);
+	std::vector<int> parents(names.size(), -1);
+	for (std::size_t i = 0; i < names.size(); ++i)
+	{
+		const auto found = byName.find(parentNames[i]);
+		if (found != byName.end())
+			for (std::size_t candidate : found->second)
+				if (candidate != i)
+				{
+					parents[i] = int(candidate);
+					break;
+				}
+	}
+	// Levels below each joint's root, known once walked; walks stop at a known joint.
+	std::vector<int> levels(names.size(), 0);
+	for (std::size_t i = 0; i < names.size(); ++i)
+	{
+		std::vector<std::size_t> chain;
+		int above = int(i);
+		while (above >= 0 && levels[std::size_t(above)] == 0)
+		{
+			chain.push_back(std::size_t(above));
+			if (chain.size() > std::size_t(SWorkLimits::MaxNesting))
+				return false;
+			above = parents[std::size_t(above)];
+		}
+		int level = above >= 0 ? levels[std::size_t(above)] : 0;
+		for (auto joint = chain.rbegin(); joint != chain.rend(); ++joint)
+		{
+			levels[*joint] = ++level;
+			if (level > SWorkLimits::MaxNesting)
+				return false;
+		}
+	}
+	return true;
+}
 
 //! Whether any of the floats after the first bytes of a corner is not a number.
 bool hasNan(const std::string& corner, std::size_t first)
@@ -98,11 +143,15 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 	const unsigned jointCount = in.u16();
 	if (!in.ok())
 		return false;
+	std::vector<std::string> jointNames;
+	std::vector<std::string> parentNames;
 	for (unsigned i = 0; i < jointCount; ++i)
 	{
 		CByteReader joint(data, in.pos() + JointName);
 		if (!joint.hasTerminator(32) || !joint.skip(32) || !joint.hasTerminator(32))
 			return false;
+		jointNames.emplace_back(reinterpret_cast<const char*>(&data[in.pos() + JointName]));
+		parentNames.emplace_back(reinterpret_cast<const char*>(joint.here()));
 		joint.seek(in.pos() + JointKeyframeCounts);
 		const std::size_t keyframes = std::size_t(joint.u16()) + joint.u16();
 		if (!joint.ok() || !in.skip(JointSize + KeyframeSize * keyframes))
@@ -177,8 +226,10 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 				++distinct[buffer];
 		}
 	}
-	std::uint64_t comparisons = 0;
+	// The loader looks each joint's parent up among all joints by name, and the skinned mesh then each
+	// joint among all joints' children to find the roots.
+	std::uint64_t comparisons = 3 * std::uint64_t(jointCount) * jointCount;
 	for (unsigned buffer = 0; buffer < bufferCount; ++buffer)
 		comparisons += corners[buffer] * distinct[buffer];
-	return comparisons <= SWorkLimits::MaxComparisons;
+	return comparisons <= SWorkLimits::MaxComparisons && isShallow(jointNames, parentNames);
 }

@@ -39,6 +39,10 @@ bool CXChecker::check(const std::vector<unsigned char>& data)
 	checker.readUntilEndOfLine();
 	if (!checker.parseFile())
 		return false;
+	// The skinned mesh finds its root joints by looking for each joint among all joints' children.
+	const std::uint64_t joints = checker.Joints.size();
+	if (!checker.compare(joints * 2 * joints))
+		return false;
 	// Every mesh's materials, one at least, become buffers of the one animated mesh.
 	std::size_t buffers = 0;
 	for (const SMesh& mesh : checker.Meshes)

@@ -7,8 +7,9 @@
 //! and far below where a loader's time runs into seconds or its recursion into the end of the stack.
 struct SWorkLimits
 {
-	//! Levels of blocks that a loader recurses into, one call per level (.x frames, 3DS mesh chunks);
-	//! skeletons and exporters nest a few dozen at most.
+	//! Levels of blocks that a loader recurses into, one call per level (.x frames, 3DS mesh chunks), and
+	//! of a skeleton's joints, which the skinned mesh walks recursively; skeletons and exporters nest a few
+	//! dozen at most.
 	static const int MaxNesting = 128;
 
 	//! Mesh buffers of one mesh: one per material, which a 3DS file makes again for every object that
@@ -19,7 +20,9 @@ struct SWorkLimits
 	//! Comparisons a loader makes where it looks each of some things up among others, one by one: a
 	//! MilkShape triangle corner among the vertices of its buffer so far, a 3DS material group among the
 	//! materials by name, a .x frame's name among the joints so far, a .x reference among the shared
-	//! materials. At a few nanoseconds each this is about a second; the car body asks for 38 million.
+	//! materials, a MilkShape joint's parent among the joints, and every joint among all joints' children
+	//! when the skinned mesh looks for its roots. At a few nanoseconds each this is about a second; the car
+	//! body asks for 38 million.
 	static const std::uint64_t MaxComparisons = std::uint64_t(1) << 28;
 
 	//! Scans of one JPEG picture: each is a pass over the whole picture, and libjpeg's own progressions

@@ -70,8 +70,9 @@ SBytes materialsBeforeAnObject(std::uint32_t count)
 	return bytes;
 }
 
-// A MilkShape model of one vertex and triangles whose corners all differ in their texture coordinates.
-SBytes distinctCorners(unsigned triangles)
+// A MilkShape model of one vertex and triangles whose corners all differ in their texture coordinates,
+// and joints each below the one before.
+SBytes milkShape(unsigned triangles, unsigned joints)
 {
 	SBytes bytes;
 	append(bytes, "MS3D000000");
@@ -99,7 +100,17 @@ SBytes distinctCorners(unsigned triangles)
 	put(bytes, 24.0f);
 	put(bytes, 0.0f);
 	put(bytes, std::int32_t(1));
-	put(bytes, std::uint16_t(0));
+	put(bytes, std::uint16_t(joints));
+	for (unsigned i = 0; i < joints; ++i)
+	{
+		bytes.push_back(0);
+		for (const std::string& name : {"J" + std::to_string(i), i ? "J" + std::to_string(i - 1) : ""})
+		{
+			append(bytes, name);
+			bytes.insert(bytes.end(), 32 - name.size(), 0);
+		}
+		bytes.insert(bytes.end(), 24 + 4, 0);
+	}
 	return bytes;
 }
 
@@ -147,7 +158,9 @@ TEST(WorkLimits, EntriesPassUpToEachLimitAndNotPastIt)
 		{"3DS materials before an object", "map3.3ds",
 			[](std::uint64_t n) { return materialsBeforeAnObject(std::uint32_t(n)); }, SWorkLimits::MaxMeshBuffers},
 		{"MilkShape triangles of distinct corners", "ford_or.ms3d",
-			[](std::uint64_t n) { return distinctCorners(unsigned(n)); }, mostTriangles},
+			[](std::uint64_t n) { return milkShape(unsigned(n), 0); }, mostTriangles},
+		{"MilkShape joints each below the one before", "ford_or.ms3d",
+			[](std::uint64_t n) { return milkShape(1, unsigned(n)); }, std::uint64_t(SWorkLimits::MaxNesting)},
 		{"JPEG scans", "menu.jpg", [](std::uint64_t n) { return scans(unsigned(n)); }, SWorkLimits::MaxScans},
 	};
 	for (const SLimitCase& c : cases)
