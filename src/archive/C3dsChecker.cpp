@@ -1,7 +1,6 @@
 #include "C3dsChecker.h"
 
 #include "SColourLimits.h"
-#include "SWorkLimits.h"
 
 #include <algorithm>
 
@@ -285,8 +284,8 @@ bool C3dsChecker::readFrameChunk(SChunk& parent)
 			ok = readFixed(chunk, 8);
 			break;
 		case NodeHeader:
-			// A name and three flags, compared by its zero with the names of the mesh buffers.
-			ok = readName(chunk, chunk.Length - chunk.Read - 6) && File.skip(6);
+			// A name and three flags; the name is looked up among the names of the mesh buffers.
+			ok = readName(chunk, chunk.Length - chunk.Read - 6) && File.skip(6) && Comparisons.add(BufferCount);
 			chunk.Read = chunk.Length;
 			break;
 		case KeyframeTime:
@@ -416,10 +415,10 @@ bool C3dsChecker::composeObject()
 	}
 	if (BufferCount != MaterialCount)
 		BufferCount += MaterialCount;
-	Comparisons += std::uint64_t(GroupCount) * MaterialCount;
+	const bool found = Comparisons.add(std::uint64_t(GroupCount) * MaterialCount);
 	HasVertices = HasFaces = HasCoords = HasSmoothing = HasGroupFaces = false;
 	FaceCount = 0;
 	LargestGroupFace = 0;
 	GroupCount = 0;
-	return ok && BufferCount <= SWorkLimits::MaxMeshBuffers && Comparisons <= SWorkLimits::MaxComparisons;
+	return ok && found && BufferCount <= SWorkLimits::MaxMeshBuffers;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CByteReader.h"
+#include "SWorkLimits.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -77,5 +78,5 @@ private:
 	// What the loader holds of the whole file.
 	std::uint32_t MaterialCount = 0;
 	std::uint32_t BufferCount = 0;
-	std::uint64_t Comparisons = 0;
+	CComparisonCount Comparisons;
 };

@@ -228,8 +228,9 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 	}
 	// The loader looks each joint's parent up among all joints by name, and the skinned mesh then each
 	// joint among all joints' children to find the roots.
-	std::uint64_t comparisons = 3 * std::uint64_t(jointCount) * jointCount;
+	CComparisonCount comparisons;
+	bool within = comparisons.add(3 * std::uint64_t(jointCount) * jointCount);
 	for (unsigned buffer = 0; buffer < bufferCount; ++buffer)
-		comparisons += corners[buffer] * distinct[buffer];
-	return comparisons <= SWorkLimits::MaxComparisons && isShallow(jointNames, parentNames);
+		within = comparisons.add(corners[buffer] * distinct[buffer]) && within;
+	return within && isShallow(jointNames, parentNames);
 }

@@ -1,7 +1,6 @@
 #include "CXChecker.h"
 
 #include "SColourLimits.h"
-#include "SWorkLimits.h"
 
 #include <irrlicht.h>
 
@@ -41,7 +40,7 @@ bool CXChecker::check(const std::vector<unsigned char>& data)
 		return false;
 	// The skinned mesh finds its root joints by looking for each joint among all joints' children.
 	const std::uint64_t joints = checker.Joints.size();
-	if (!checker.compare(joints * 2 * joints))
+	if (!checker.Comparisons.add(joints * 2 * joints))
 		return false;
 	// Every mesh's materials, one at least, become buffers of the one animated mesh.
 	std::size_t buffers = 0;
@@ -84,12 +83,6 @@ bool CXChecker::isDigit(int c) const
 bool CXChecker::fits(std::uint64_t count) const
 {
 	return count <= End - std::min(P, End);
-}
-
-bool CXChecker::compare(std::uint64_t count)
-{
-	Comparisons += count;
-	return Comparisons <= SWorkLimits::MaxComparisons;
 }
 
 void CXChecker::readUntilEndOfLine()
@@ -319,7 +312,7 @@ int CXChecker::findJoint(const std::string& name)
 {
 	const auto found = JointsByName.find(name);
 	const int joint = found == JointsByName.end() ? -1 : found->second;
-	return compare(joint < 0 ? Joints.size() : std::size_t(joint) + 1) ? joint : -2;
+	return Comparisons.add(joint < 0 ? Joints.size() : std::size_t(joint) + 1) ? joint : -2;
 }
 
 int CXChecker::addJoint(const std::string& name, int parent)
@@ -560,7 +553,7 @@ bool CXChecker::parseDataObjectMeshMaterialList(SMesh& mesh)
 			const auto found = TemplateMaterials.find(getNextToken());
 			mesh.MaterialCount += found == TemplateMaterials.end() ? 0 : found->second;
 			getNextToken();
-			return compare(TemplateMaterialCount) && mesh.MaterialCount <= SWorkLimits::MaxMeshBuffers;
+			return Comparisons.add(TemplateMaterialCount) && mesh.MaterialCount <= SWorkLimits::MaxMeshBuffers;
 		}
 		if (is(token, "Material"))
 		{

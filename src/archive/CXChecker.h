@@ -1,5 +1,7 @@
 #pragma once
 
+#include "SWorkLimits.h"
+
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -108,8 +110,6 @@ private:
 	bool parseUnknownDataObject();
 	//! The loader's finishing pass over a parsed mesh.
 	static bool isUsable(const SMesh& mesh);
-	//! Counts comparisons the loader makes in its look-ups; false past SWorkLimits::MaxComparisons.
-	bool compare(std::uint64_t count);
 
 	//! The entry's bytes and a zero after them.
 	const std::string Text;
@@ -121,5 +121,5 @@ private:
 	std::size_t TemplateMaterialCount = 0;
 	std::vector<SJoint> Joints;
 	std::unordered_map<std::string, int> JointsByName;
-	std::uint64_t Comparisons = 0;
+	CComparisonCount Comparisons;
 };

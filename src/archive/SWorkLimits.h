@@ -29,3 +29,18 @@ struct SWorkLimits
 	//! use at most a dozen.
 	static const unsigned MaxScans = 32;
 };
+
+//! Counts the comparisons of a loader's look-ups in one entry against SWorkLimits::MaxComparisons.
+class CComparisonCount
+{
+public:
+	//! Adds count comparisons; false once the entry asks for more than the limit.
+	bool add(std::uint64_t count)
+	{
+		Count = count > SWorkLimits::MaxComparisons ? SWorkLimits::MaxComparisons + 1 : Count + count;
+		return Count <= SWorkLimits::MaxComparisons;
+	}
+
+private:
+	std::uint64_t Count = 0;
+};
