@@ -53,8 +53,8 @@ for target in "${targets[@]}"; do
 	for name in ${dictionaries[$target]}; do cat "$root/tests/fuzz/dict/$name.dict"; done >"$dictionary"
 
 	# Seeds: the baked entries of the format up to 100 kB (at a megabyte an input, the fuzzer manages a
-	# run a second), the smallest baked one when all are larger, and the smallest of every other format;
-	# the fixtures up to 64 kB, well-formed and damaged, of every format.
+	# run a second), the smallest baked one when all are larger, and the smallest of every other format
+	# if it is that small; the fixtures up to 64 kB, well-formed and damaged, of every format.
 	corpus="$out/corpus/$target"
 	mkdir -p "$corpus" "$out/artifacts/$target"
 	find "$root"/tests/fixtures/archive-good "$root"/tests/fixtures/archive -type f -size -65k \
@@ -67,7 +67,8 @@ with zipfile.ZipFile(archive) as z:
         return sorted((i.file_size, i.filename) for i in z.infolist() if i.filename.endswith("." + e))
     entries = of(ext)
     seeds = [e for e in entries if e[0] <= 100000] or entries[:1]
-    seeds += [of(other)[0] for other in ("3ds", "x", "ms3d", "bmp", "tga", "jpg", "png") if other != ext]
+    seeds += [of(other)[0] for other in ("3ds", "x", "ms3d", "bmp", "tga", "jpg", "png")
+              if other != ext and of(other)[0][0] <= 100000]
     for size, name in seeds:
         open(corpus + "/" + name, "wb").write(z.read(name))
 SEEDS
