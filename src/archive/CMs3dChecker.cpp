@@ -2,8 +2,10 @@
 
 #include "CByteReader.h"
 #include "SColourLimits.h"
+#include "SFrameLimits.h"
 #include "SWorkLimits.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -139,7 +141,9 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 			return false;
 	}
 
-	in.skip(12); // frames per second, current time, frame count
+	// Frames per second (the loader takes at least one), current time, frame count.
+	const float framesPerSecond = std::max(in.f32(), 1.0f);
+	in.skip(8);
 	const unsigned jointCount = in.u16();
 	if (!in.ok())
 		return false;
@@ -154,8 +158,15 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 		parentNames.emplace_back(reinterpret_cast<const char*>(joint.here()));
 		joint.seek(in.pos() + JointKeyframeCounts);
 		const std::size_t keyframes = std::size_t(joint.u16()) + joint.u16();
-		if (!joint.ok() || !in.skip(JointSize + KeyframeSize * keyframes))
+		if (!joint.ok() || !in.skip(JointSize))
 			return false;
+		// Each key's time, in seconds, becomes a frame.
+		for (std::size_t key = 0; key < keyframes; ++key)
+		{
+			const float time = in.f32();
+			if (!in.skip(KeyframeSize - 4) || !SFrameLimits::fits(time * framesPerSecond - 1))
+				return false;
+		}
 	}
 
 	if (jointCount && version == 4 && in.left() > 0)
