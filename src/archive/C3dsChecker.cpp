@@ -63,9 +63,6 @@ enum : unsigned
 	PercentInt = 0x0030,
 	PercentFloat = 0x0031,
 };
-
-//! Deeper than any exporter nests mesh chunks; the loader recurses once per level.
-const int MaxDepth = 32;
 }
 
 bool C3dsChecker::check(const std::vector<unsigned char>& data)
@@ -152,6 +149,7 @@ bool C3dsChecker::readChunk(SChunk& parent)
 		case Version:
 			return readFixed(chunk, 2) && skipRest(chunk);
 		case Material:
+			++MaterialCount;
 			return readMaterialChunk(chunk);
 		case Keyframer:
 			return readFrameChunk(chunk);
@@ -235,7 +233,7 @@ bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> v
 	{
 		CByteReader value(File);
 		ok = readFixed(chunk, known->Size);
-		for (int i = 0; known->FloatColour && i < 3; ++i)
+		for (unsigned i = 0; i < known->Floats; ++i)
 			ok = SColourLimits::fits(value.f32()) && ok;
 	}
 	else
@@ -246,12 +244,12 @@ bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> v
 
 bool C3dsChecker::readPercentageChunk(SChunk& parent)
 {
-	return readValueChunk(parent, {{PercentInt, 2}, {PercentFloat, 4}});
+	return readValueChunk(parent, {{PercentInt, 2}, {PercentFloat, 4, 1}});
 }
 
 bool C3dsChecker::readColorChunk(SChunk& parent)
 {
-	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12, true}, {ColorFloatLinear, 12, true}});
+	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12, 3}, {ColorFloatLinear, 12, 3}});
 }
 
 bool C3dsChecker::readFrameChunk(SChunk& parent)
@@ -286,8 +284,8 @@ bool C3dsChecker::readFrameChunk(SChunk& parent)
 			ok = readFixed(chunk, 8);
 			break;
 		case NodeHeader:
-			// A name and three flags, compared by its zero with the names of the mesh buffers.
-			ok = readName(chunk, chunk.Length - chunk.Read - 6) && File.skip(6);
+			// A name and three flags; the name is looked up among the names of the mesh buffers.
+			ok = readName(chunk, chunk.Length - chunk.Read - 6) && File.skip(6) && Comparisons.add(BufferCount);
 			chunk.Read = chunk.Length;
 			break;
 		case KeyframeTime:
@@ -345,7 +343,7 @@ bool C3dsChecker::readStaleFrameChunk(SChunk& parent, const SChunk& chunk)
 
 bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
 {
-	if (depth > MaxDepth)
+	if (depth > SWorkLimits::MaxNesting)
 		return false;
 	return readChildren(parent, [&](SChunk& chunk) {
 		switch (chunk.Id)
@@ -373,6 +371,7 @@ bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
 				return false;
 			const unsigned count = File.u16();
 			chunk.Read += 2;
+			++GroupCount;
 			for (unsigned i = 0; i < count && File.ok(); ++i)
 			{
 				LargestGroupFace = std::max(LargestGroupFace, File.u16());
@@ -402,8 +401,24 @@ bool C3dsChecker::composeObject()
 {
 	// Material groups index the faces read for this object.
 	const bool ok = !HasGroupFaces || LargestGroupFace < FaceCount;
+	// The loader makes a buffer for every material whenever it has fewer buffers than materials; without
+	// groups it adds one group, and a material when there is none. It looks each group's material up
+	// among all materials by name.
+	if (GroupCount == 0)
+	{
+		GroupCount = 1;
+		if (MaterialCount == 0)
+		{
+			MaterialCount = 1;
+			++BufferCount;
+		}
+	}
+	if (BufferCount != MaterialCount)
+		BufferCount += MaterialCount;
+	const bool found = Comparisons.add(std::uint64_t(GroupCount) * MaterialCount);
 	HasVertices = HasFaces = HasCoords = HasSmoothing = HasGroupFaces = false;
 	FaceCount = 0;
 	LargestGroupFace = 0;
-	return ok;
+	GroupCount = 0;
+	return ok && found && BufferCount <= SWorkLimits::MaxMeshBuffers;
 }

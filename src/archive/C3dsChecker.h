@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CByteReader.h"
+#include "SWorkLimits.h"
 
 #include <cstdint>
 #include <initializer_list>
@@ -13,7 +14,8 @@
 //! and a material group may name faces that do not exist. This walk follows the loader's, chunk for chunk
 //! and byte for byte, and fails where the loader would leave the file, read a name past its end, seek
 //! backwards, allocate a negative size, index past its arrays, leak an array given twice, or nest deeper
-//! than any exporter does. It also asks that every chunk lie inside the one that holds it.
+//! than any exporter does. It also asks that every chunk lie inside the one that holds it, and keeps the
+//! mesh buffers and the look-ups of materials within SWorkLimits.
 class C3dsChecker
 {
 public:
@@ -44,12 +46,13 @@ private:
 	bool readChildren(SChunk& parent, FRead read);
 	bool readChunk(SChunk& parent);
 	bool readMaterialChunk(SChunk& parent);
-	//! A value's id and size, and whether it is a colour of floats, which the loader makes integers of.
+	//! A value's id and size, and how many floats it starts with that the loader makes integers of
+	//! (a colour's components, and a percentage that may become a transparency).
 	struct SValue
 	{
 		unsigned Id;
 		std::size_t Size;
-		bool FloatColour = false;
+		unsigned Floats = 0;
 	};
 
 	//! A colour or percentage inside its parent: the loader reads a value of a size its id gives, and
@@ -71,4 +74,9 @@ private:
 	unsigned FaceCount = 0;
 	unsigned LargestGroupFace = 0;
 	bool HasGroupFaces = false;
+	unsigned GroupCount = 0;
+	// What the loader holds of the whole file.
+	std::uint32_t MaterialCount = 0;
+	std::uint32_t BufferCount = 0;
+	CComparisonCount Comparisons;
 };

@@ -119,8 +119,9 @@ bool walkNode(CXmlText& text, std::size_t& p, bool& isFont)
 		return false;
 	if (nameEnd > nameBegin && text.at(nameEnd - 1) == '/')
 		--nameEnd;
+	// The name runs over zero bytes, but the GUI environment compares it as a C string, up to the first.
 	std::string name;
-	for (std::size_t i = nameBegin; i < nameEnd; ++i)
+	for (std::size_t i = nameBegin; i < nameEnd && text.at(i) != 0; ++i)
 		name += char(text.at(i));
 	isFont = isFont || name == "font";
 	++p;
@@ -132,6 +133,8 @@ bool CFontXmlChecker::check(const std::vector<unsigned char>& data)
 {
 	// Text with a UTF-16 or UTF-32 byte order mark is read in wider characters: no picture starts so.
 	if (data.size() >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
+		return false;
+	if (data.size() >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0xFE && data[3] == 0xFF)
 		return false;
 	const bool utf8 = data.size() >= 3 && data[0] == 0xEF && data[1] == 0xBB && data[2] == 0xBF;
 	CXmlText text(data, utf8 ? 3 : 0);

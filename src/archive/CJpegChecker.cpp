@@ -1,6 +1,7 @@
 #include "CJpegChecker.h"
 
 #include "SImageLimits.h"
+#include "SWorkLimits.h"
 
 namespace
 {
@@ -31,6 +32,7 @@ bool CJpegChecker::check(const std::vector<unsigned char>& data)
 	unsigned frameComponents = 0;
 	bool progressive = false;
 	bool singleScan = false;
+	unsigned scans = 0;
 	while (true)
 	{
 		// libjpeg skips whatever stands before a marker, and the fill bytes of its prefix.
@@ -43,6 +45,11 @@ bool CJpegChecker::check(const std::vector<unsigned char>& data)
 		const unsigned marker = data[at++];
 		if (marker == 0xD9)
 			return framed;
+		// A sequential image whose first scan holds every component is decoded while the loader reads
+		// its rows, into the picture it has allocated, and libjpeg reads what follows only when the loader
+		// finishes: a table or a second scan there fails after that allocation, which then leaks.
+		if (singleScan)
+			return false;
 		if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7))
 			continue;
 		if (at + 2 > size)
@@ -66,9 +73,7 @@ bool CJpegChecker::check(const std::vector<unsigned char>& data)
 		}
 		if (marker == 0xDA)
 		{
-			// A sequential image whose first scan holds every component has no other: libjpeg fails on a
-			// second one only after the loader has allocated its picture, which it then leaks.
-			if (!framed || singleScan || length < 3)
+			if (!framed || ++scans > SWorkLimits::MaxScans || length < 3)
 				return false;
 			singleScan = !progressive && data[at + 2] == frameComponents;
 		}

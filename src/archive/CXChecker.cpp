@@ -2,20 +2,18 @@
 
 #include "SColourLimits.h"
 
-#include <fast_atof.h>
+#include <irrlicht.h>
 
 #include <algorithm>
 #include <cstring>
 
 namespace
 {
-//! Tokens are compared with words as C strings, up to a zero byte that a token may hold.
 bool is(const std::string& token, const char* word)
 {
-	return std::strcmp(token.c_str(), word) == 0;
+	return token == word;
 }
 
-//! Whole tokens, zero bytes included, are compared with the sizes.
 bool equalsIgnoringCase(const std::string& a, const char* b)
 {
 	const std::size_t length = std::strlen(b);
@@ -33,46 +31,63 @@ bool CXChecker::check(const std::vector<unsigned char>& data)
 	// The loader compares the 16-byte header of any file of at least 12 bytes.
 	const char* text = reinterpret_cast<const char*>(data.data());
 	if (data.size() < 16 || std::memcmp(text, "xof ", 4) != 0 || std::memcmp(text + 8, "txt ", 4) != 0 ||
-		(std::memcmp(text + 12, "0032", 4) != 0 && std::memcmp(text + 12, "0064", 4) != 0))
+		(std::memcmp(text + 12, "0032", 4) != 0 && std::memcmp(text + 12, "0064", 4) != 0) ||
+		std::memchr(text, 0, data.size()))
 		return false;
 	CXChecker checker(data);
 	checker.readUntilEndOfLine();
 	if (!checker.parseFile())
 		return false;
+	// The skinned mesh finds its root joints by looking for each joint among all joints' children.
+	const std::uint64_t joints = checker.Joints.size();
+	if (!checker.Comparisons.add(joints * 2 * joints))
+		return false;
+	// Every mesh's materials, one at least, become buffers of the one animated mesh.
+	std::size_t buffers = 0;
 	for (const SMesh& mesh : checker.Meshes)
-		if (!isUsable(mesh))
+	{
+		buffers += std::max<std::size_t>(mesh.MaterialCount, 1);
+		if (!isUsable(mesh) || buffers > SWorkLimits::MaxMeshBuffers)
 			return false;
+	}
 	return true;
 }
 
 int CXChecker::at(std::size_t i)
 {
-	if (i >= Data.size())
+	if (i >= End)
 	{
 		Failed = true;
 		return 0;
 	}
-	return (signed char)(Data[i]);
+	return Text[i];
+}
+
+void CXChecker::moveTo(const char* stop)
+{
+	P = std::size_t(stop - Text.c_str());
+	if (P >= End)
+		Failed = true;
 }
 
 bool CXChecker::isSpace(int c) const
 {
-	return c == ' ' || c == '\f' || c == '\n' || c == '\r' || c == '\t' || c == '\v';
+	return irr::core::isspace(c);
 }
 
 bool CXChecker::isDigit(int c) const
 {
-	return c >= '0' && c <= '9';
+	return irr::core::isdigit(c);
 }
 
 bool CXChecker::fits(std::uint64_t count) const
 {
-	return count <= Data.size() - std::min(P, Data.size());
+	return count <= End - std::min(P, End);
 }
 
 void CXChecker::readUntilEndOfLine()
 {
-	while (P < Data.size())
+	while (P < End)
 	{
 		const int c = at(P++);
 		if (c == '\n' || c == '\r')
@@ -84,9 +99,9 @@ void CXChecker::findNextNoneWhiteSpace()
 {
 	while (true)
 	{
-		while (P < Data.size() && isSpace(at(P)))
+		while (P < End && isSpace(at(P)))
 			++P;
-		if (P >= Data.size())
+		if (P >= End)
 			return;
 		// A comment starts with "//" or '#'; the loader looks one character ahead at any '/'.
 		if ((at(P) == '/' && at(P + 1) == '/') || at(P) == '#')
@@ -98,7 +113,7 @@ void CXChecker::findNextNoneWhiteSpace()
 
 void CXChecker::findNextNoneWhiteSpaceNumber()
 {
-	while (P < Data.size() && at(P) != '-' && at(P) != '.' && !isDigit(at(P)))
+	while (P < End && at(P) != '-' && at(P) != '.' && !isDigit(at(P)))
 	{
 		if ((at(P) == '/' && at(P + 1) == '/') || at(P) == '#')
 			readUntilEndOfLine();
@@ -111,9 +126,9 @@ std::string CXChecker::getNextToken()
 {
 	std::string token;
 	findNextNoneWhiteSpace();
-	if (P >= Data.size())
+	if (P >= End)
 		return token;
-	while (P < Data.size() && !isSpace(at(P)))
+	while (P < End && !isSpace(at(P)))
 	{
 		const int c = at(P);
 		if (c == ';' || c == '}' || c == '{' || c == ',')
@@ -131,14 +146,16 @@ std::string CXChecker::getNextToken()
 	return token;
 }
 
-bool CXChecker::getNextTokenAsString()
+bool CXChecker::getNextTokenAsString(std::string* text)
 {
 	findNextNoneWhiteSpace();
-	if (P >= Data.size() || at(P) != '"')
+	if (P >= End || at(P) != '"')
 		return false;
-	++P;
-	while (P < Data.size() && at(P) != '"')
+	const std::size_t begin = ++P;
+	while (P < End && at(P) != '"')
 		++P;
+	if (text)
+		*text = Text.substr(begin, P - begin);
 	// The loader looks at the character after the closing quote first, also when there is none.
 	if (at(P + 1) != ';' || at(P) != '"')
 		return false;
@@ -149,54 +166,27 @@ bool CXChecker::getNextTokenAsString()
 std::uint32_t CXChecker::readInt()
 {
 	findNextNoneWhiteSpaceNumber();
-	// Digits are read up to the first other character, which must lie inside the file.
-	std::uint32_t value = 0;
-	bool overflow = false;
-	while (isDigit(at(P)))
+	if (P >= End || Failed)
 	{
-		const std::uint32_t next = value * 10 + std::uint32_t(at(P) - '0');
-		if (next < value)
-		{
-			value = 0xFFFFFFFF;
-			overflow = true;
-		}
-		if (!overflow)
-			value = next;
-		++P;
+		Failed = true;
+		return 0;
 	}
+	const char* stop = 0;
+	const std::uint32_t value = irr::core::strtoul10(Text.c_str() + P, &stop);
+	moveTo(stop);
 	return value;
 }
 
 float CXChecker::readFloat()
 {
 	findNextNoneWhiteSpaceNumber();
-	const std::size_t start = P;
-	if (at(P) == '-' || at(P) == '+')
-		++P;
-	while (isDigit(at(P)))
-		++P;
-	if (at(P) == '.')
+	if (P >= End || Failed)
 	{
-		++P;
-		while (isDigit(at(P)))
-			++P;
-	}
-	if (at(P) == 'e' || at(P) == 'E')
-	{
-		++P;
-		if (at(P) == '-' || at(P) == '+')
-			++P;
-		while (isDigit(at(P)))
-			++P;
-	}
-	if (Failed)
+		Failed = true;
 		return 0.0f;
-	// The number ends inside the file here, so a terminated copy converts exactly as the loader does. That
-	// conversion gives up on digits past the float range and leaves the rest for the next number.
-	const std::string number(Data.begin() + std::ptrdiff_t(start), Data.begin() + std::ptrdiff_t(P));
-	const char* end = number.c_str();
-	const float value = irr::core::fast_atof(number.c_str(), &end);
-	P = start + std::size_t(end - number.c_str());
+	}
+	float value = 0.0f;
+	moveTo(irr::core::fast_atof_move(Text.c_str() + P, value));
 	return value;
 }
 
@@ -278,7 +268,7 @@ bool CXChecker::parseFile()
 		if (is(name, "template"))
 			ok = parseDataObjectTemplate();
 		else if (is(name, "Frame"))
-			ok = parseDataObjectFrame(1);
+			ok = parseDataObjectFrame(-1);
 		else if (is(name, "Mesh"))
 		{
 			Meshes.emplace_back();
@@ -288,7 +278,8 @@ bool CXChecker::parseFile()
 			ok = parseDataObjectAnimationSet();
 		else if (is(name, "Material"))
 		{
-			TemplateMaterials.push_back(getNextToken());
+			++TemplateMaterials[getNextToken()];
+			++TemplateMaterialCount;
 			ok = parseDataObjectMaterial();
 		}
 		else if (!is(name, "}"))
@@ -317,14 +308,55 @@ bool CXChecker::parseDataObjectTemplate()
 	return false;
 }
 
-bool CXChecker::parseDataObjectFrame(int depth)
+int CXChecker::findJoint(const std::string& name)
+{
+	const auto found = JointsByName.find(name);
+	const int joint = found == JointsByName.end() ? -1 : found->second;
+	return Comparisons.add(joint < 0 ? Joints.size() : std::size_t(joint) + 1) ? joint : -2;
+}
+
+int CXChecker::addJoint(const std::string& name, int parent)
+{
+	const int joint = int(Joints.size());
+	Joints.emplace_back();
+	JointsByName.emplace(name, joint);
+	return parent < 0 || attachJoint(joint, parent) ? joint : -2;
+}
+
+bool CXChecker::attachJoint(int joint, int parent)
+{
+	// A joint listed as the child of two frames is walked once for each, so frames sharing joints down
+	// a chain double the work at every level; one that ends up below itself is walked for ever.
+	if (Joints[std::size_t(joint)].Parent >= 0)
+		return false;
+	// Levels from the skeleton's root down through this joint to the deepest below it.
+	int levels = 1 + Joints[std::size_t(joint)].Height;
+	for (int above = parent; above >= 0; above = Joints[std::size_t(above)].Parent)
+		if (above == joint || ++levels > SWorkLimits::MaxNesting)
+			return false;
+	Joints[std::size_t(joint)].Parent = parent;
+	int below = Joints[std::size_t(joint)].Height + 1;
+	for (int above = parent; above >= 0; above = Joints[std::size_t(above)].Parent, ++below)
+		Joints[std::size_t(above)].Height = std::max(Joints[std::size_t(above)].Height, below);
+	return true;
+}
+
+bool CXChecker::parseDataObjectFrame(int parent)
 {
 	std::string name;
-	if (depth > MaxDepth || !readHeadOfDataObject(&name))
+	if (!readHeadOfDataObject(&name))
 		return false;
-	return parseBlock([this, depth](const std::string& token) {
+	// A frame of a name given before stands for the joint of that name, hung below this frame's parent.
+	int joint = name.empty() ? -1 : findJoint(name);
+	if (joint == -1)
+		joint = addJoint(name, parent);
+	else if (joint >= 0 && parent >= 0 && !attachJoint(joint, parent))
+		return false;
+	if (joint < 0)
+		return false;
+	return parseBlock([this, joint](const std::string& token) {
 		if (is(token, "Frame"))
-			return parseDataObjectFrame(depth + 1);
+			return parseDataObjectFrame(joint);
 		if (is(token, "FrameTransformMatrix"))
 		{
 			if (!readHeadOfDataObject())
@@ -359,6 +391,7 @@ bool CXChecker::parseDataObjectMesh(SMesh& mesh)
 		return false;
 	mesh.IndexCount = std::size_t(faceCount) * 3;
 	mesh.IndexCountPerFace.assign(faceCount, 0);
+	mesh.Used.assign(mesh.VertexCount, false);
 	for (std::uint32_t k = 0; k < faceCount && !Failed; ++k)
 	{
 		const std::uint32_t corners = readInt();
@@ -368,8 +401,12 @@ bool CXChecker::parseDataObjectMesh(SMesh& mesh)
 		mesh.IndexCount += (corners - 3) * std::size_t(3);
 		mesh.IndexCountPerFace[k] = (corners - 2) * 3;
 		for (std::uint32_t f = 0; f < corners; ++f)
-			if (readInt() >= mesh.VertexCount)
+		{
+			const std::uint32_t vertex = readInt();
+			if (vertex >= mesh.VertexCount)
 				return false;
+			mesh.Used[vertex] = true;
+		}
 	}
 	checkForTwoFollowingSemicolons();
 
@@ -402,14 +439,17 @@ bool CXChecker::parseDataObjectMesh(SMesh& mesh)
 
 bool CXChecker::parseDataObjectSkinWeights(SMesh& mesh)
 {
-	if (!readHeadOfDataObject() || !getNextTokenAsString())
+	std::string frame;
+	if (!readHeadOfDataObject() || !getNextTokenAsString(&frame))
+		return false;
+	const int joint = findJoint(frame);
+	if (joint == -2 || (joint == -1 && addJoint(frame, -1) < 0))
 		return false;
 	const std::uint32_t weights = readInt();
 	if (!fits(weights))
 		return false;
-	mesh.HasWeights = mesh.HasWeights || weights > 0;
 	for (std::uint32_t i = 0; i < weights && !Failed; ++i)
-		readInt();
+		mesh.WeightedVertices.push_back(readInt());
 	for (std::uint32_t i = 0; i < weights && !Failed; ++i)
 		readFloat();
 	readFloats(16);
@@ -509,16 +549,16 @@ bool CXChecker::parseDataObjectMeshMaterialList(SMesh& mesh)
 	const bool ok = parseBlock([this, &mesh](const std::string& token) {
 		if (is(token, "{"))
 		{
-			// A reference to materials given before, by name.
-			const std::string name = getNextToken();
-			mesh.MaterialCount += std::size_t(std::count(TemplateMaterials.begin(), TemplateMaterials.end(), name));
+			// A reference to materials given before, by name: the loader compares it with each of them.
+			const auto found = TemplateMaterials.find(getNextToken());
+			mesh.MaterialCount += found == TemplateMaterials.end() ? 0 : found->second;
 			getNextToken();
-			return true;
+			return Comparisons.add(TemplateMaterialCount) && mesh.MaterialCount <= SWorkLimits::MaxMeshBuffers;
 		}
 		if (is(token, "Material"))
 		{
 			++mesh.MaterialCount;
-			return parseDataObjectMaterial();
+			return mesh.MaterialCount <= SWorkLimits::MaxMeshBuffers && parseDataObjectMaterial();
 		}
 		return is(token, ";") || parseUnknownDataObject();
 	});
@@ -640,17 +680,22 @@ bool CXChecker::parseDataObjectAnimation()
 {
 	if (!readHeadOfDataObject())
 		return false;
-	return parseBlock([this](const std::string& token) {
+	std::string frame;
+	const bool ok = parseBlock([this, &frame](const std::string& token) {
 		if (is(token, "AnimationKey"))
 			return parseDataObjectAnimationKey();
 		if (is(token, "{"))
 		{
 			// The animated frame, by name.
-			getNextToken();
+			frame = getNextToken();
 			return checkForClosingBrace();
 		}
 		return parseUnknownDataObject();
 	});
+	if (!ok || frame.empty())
+		return ok;
+	const int joint = findJoint(frame);
+	return joint == -1 ? addJoint(frame, -1) >= 0 : joint >= 0;
 }
 
 bool CXChecker::parseDataObjectAnimationKey()
@@ -718,6 +763,10 @@ bool CXChecker::isUsable(const SMesh& mesh)
 	for (std::uint32_t material : mesh.FaceMaterials)
 		if (material >= materials || material > 0x7FFF)
 			return false;
-	// Weights are mapped through a table that only faces fill.
-	return !mesh.HasWeights || mesh.IndexCount > 0;
+	// Weights are mapped through a table that only faces fill; an index past the vertices stands for the
+	// first vertex.
+	for (std::uint32_t vertex : mesh.WeightedVertices)
+		if (mesh.Used.empty() || !mesh.Used[vertex < mesh.VertexCount ? vertex : 0])
+			return false;
+	return true;
 }

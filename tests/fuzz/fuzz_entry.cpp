@@ -1,70 +1,93 @@
-// A libFuzzer target for one entry of the media archive: the input becomes that entry of an archive of
-// its own, which is mounted and loaded exactly as the program does (CCheckedArchive::mount, then getMesh,
-// getTexture or getFont on the null device, which runs the real decoders). Built by tests/fuzz/run.sh,
-// once per format, with KESTROVA_FUZZ_ENTRY naming the entry's constant and KESTROVA_FUZZ_LOAD the call.
+// A libFuzzer target for one entry of the media archive. One device serves the whole process, with one
+// archive mounted behind CCheckedArchive as the program mounts its own; that archive's only entry is each
+// input in turn, handed over from memory, and is loaded and used as the program does (loadEntry.h), which
+// runs the real decoders on the null device. Built by tests/fuzz/run.sh, once per format, with
+// KESTROVA_FUZZ_ENTRY naming the entry's constant.
 #include "CCheckedArchive.h"
-#include "kestrovaMedia.h"
+#include "loadEntry.h"
 
 #include <irrlicht.h>
-#include <zip.h>
 
+#include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <string>
-
-#include <unistd.h>
 
 using namespace irr;
 
 namespace
 {
-enum ELoad
+//! An archive of one entry whose bytes are the current input, which it hands out as a memory file
+//! without copying: what the engine's zip reader would give for a stored entry.
+class CInputArchive : public io::IFileArchive
 {
-	ELOAD_MESH,
-	ELOAD_TEXTURE,
-	ELOAD_FONT
+public:
+	CInputArchive(io::IFileSystem* fileSystem, const io::path& name) : FileSystem(fileSystem), Name(name)
+	{
+		setInput(0, 0);
+	}
+
+	~CInputArchive() override { Files->drop(); }
+
+	//! The bytes must stay until the next input: libFuzzer keeps them for the run of that input.
+	void setInput(const std::uint8_t* data, std::size_t size)
+	{
+		Data = data;
+		Size = size;
+		if (Files)
+			Files->drop();
+		Files = FileSystem->createEmptyFileList("", true, true);
+		Files->addItem(Name, 0, u32(size), false, 0);
+		Files->sort();
+	}
+
+	io::IReadFile* createAndOpenFile(const io::path& filename) override
+	{
+		return Files->findFile(filename) < 0 ? 0 : createAndOpenFile(0u);
+	}
+
+	io::IReadFile* createAndOpenFile(u32 index) override
+	{
+		return index != 0 ? 0 : FileSystem->createMemoryReadFile(const_cast<std::uint8_t*>(Data), s32(Size), Name);
+	}
+
+	const io::IFileList* getFileList() const override { return Files; }
+
+	io::E_FILE_ARCHIVE_TYPE getType() const override { return io::EFAT_ZIP; }
+
+private:
+	io::IFileSystem* FileSystem;
+	const io::path Name;
+	io::IFileList* Files = 0;
+	const std::uint8_t* Data = 0;
+	std::size_t Size = 0;
 };
 
-bool writeArchive(const std::string& path, const std::uint8_t* data, std::size_t size)
+struct SFuzzEngine
 {
-	zip_t* zip = zip_open(path.c_str(), ZIP_CREATE | ZIP_TRUNCATE, 0);
-	if (!zip)
-		return false;
-	zip_source_t* source = zip_source_buffer(zip, data, size, 0);
-	const zip_int64_t index = zip_file_add(zip, KESTROVA_FUZZ_ENTRY, source, ZIP_FL_OVERWRITE);
-	// Stored, not deflated: the engine's zip reader is not what is fuzzed here.
-	if (index < 0 || zip_set_file_compression(zip, zip_uint64_t(index), ZIP_CM_STORE, 0) < 0)
-	{
-		zip_discard(zip);
-		return false;
-	}
-	return zip_close(zip) == 0;
+	IrrlichtDevice* Device;
+	CInputArchive* Input;
+};
+
+//! The device and the mounted archive, made on the first input; they last as long as the process. The
+//! checked archive holds the input archive's one reference, and the file system the checked archive's.
+SFuzzEngine& engine()
+{
+	static SFuzzEngine made = [] {
+		IrrlichtDevice* device = createDevice(video::EDT_NULL);
+		device->getLogger()->setLogLevel(ELL_NONE);
+		io::IFileSystem* fileSystem = device->getFileSystem();
+		CInputArchive* input = new CInputArchive(fileSystem, KESTROVA_FUZZ_ENTRY);
+		fileSystem->addFileArchive(new CCheckedArchive(input, fileSystem));
+		input->drop();
+		return SFuzzEngine{device, input};
+	}();
+	return made;
 }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-	static const std::string archive = "/tmp/kestrova-fuzz-" + std::to_string(getpid()) + ".zip";
-	if (!writeArchive(archive, data, size))
-		return 0;
-	// A device per input: the engine caches meshes, textures and fonts by name.
-	IrrlichtDevice* device = createDevice(video::EDT_NULL);
-	device->getLogger()->setLogLevel(ELL_NONE);
-	if (CCheckedArchive::mount(device->getFileSystem(), archive.c_str()))
-	{
-		switch (KESTROVA_FUZZ_LOAD)
-		{
-		case ELOAD_MESH:
-			device->getSceneManager()->getMesh(KESTROVA_FUZZ_ENTRY);
-			break;
-		case ELOAD_TEXTURE:
-			device->getVideoDriver()->getTexture(KESTROVA_FUZZ_ENTRY);
-			break;
-		case ELOAD_FONT:
-			device->getGUIEnvironment()->getFont(KESTROVA_FUZZ_ENTRY);
-			break;
-		}
-	}
-	device->drop();
+	SFuzzEngine& fuzz = engine();
+	fuzz.Input->setInput(data, size);
+	loadEntry(fuzz.Device, KESTROVA_FUZZ_ENTRY);
 	return 0;
 }

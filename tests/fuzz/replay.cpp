@@ -1,10 +1,10 @@
 // Replays kept inputs against Debian's own library, the program's as built: each file "what.ENTRY" becomes
 // the entry ENTRY of an archive of its own, mounted behind the archive's checks (or, with --unchecked,
-// through the engine's zip reader alone, to show what the input does to the engine), and loaded by the
-// program's call for that entry. Built and run by tests/fuzz/replay.sh.
+// through the engine's zip reader alone, to show what the input does to the engine), and loaded and used
+// as the program does (loadEntry.h). Built and run by tests/fuzz/replay.sh.
 // Usage: kestrova_replay [--unchecked] FILE
 #include "CCheckedArchive.h"
-#include "kestrovaMedia.h"
+#include "loadEntry.h"
 
 #include <irrlicht.h>
 #include <zip.h>
@@ -46,14 +46,7 @@ int main(int argc, char** argv)
 		fileSystem->addFileArchive(archive.c_str(), true, true, io::EFAT_ZIP);
 	else
 		CCheckedArchive::mount(fileSystem, archive.c_str());
-	const io::path name = entry.c_str();
-	bool loaded = false;
-	if (core::hasFileExtension(name, "3ds", "x", "ms3d"))
-		loaded = device->getSceneManager()->getMesh(name) != 0;
-	else if (entry == kestrova::media::MenuFont || entry == kestrova::media::LoadingFont)
-		loaded = device->getGUIEnvironment()->getFont(name) != 0;
-	else
-		loaded = device->getVideoDriver()->getTexture(name) != 0;
+	const bool loaded = loadEntry(device, entry.c_str());
 	device->drop();
 	unlink(archive.c_str());
 	std::printf("%s\n", loaded ? "loaded" : "missing");

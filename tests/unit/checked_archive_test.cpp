@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <zip.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -249,6 +250,15 @@ std::vector<std::filesystem::path> fixtures(const char* folder)
 	return paths;
 }
 
+// Seconds that mounting an archive of one fixture and loading it may take: each takes a fraction of a
+// second, while a fixture that makes the engine hang keeps it busy for minutes unless it is turned away.
+const double MaxLoadSeconds = 5.0;
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
 // A fixture "what-went-wrong.ENTRY" stands in for the program's entry ENTRY.
 std::string entryName(const std::filesystem::path& fixture)
 {
@@ -260,7 +270,7 @@ std::string entryName(const std::filesystem::path& fixture)
 
 // Every shape of damage found so far, as a small file standing in for the entry it damaged: the checks
 // turn each away, and the program's loader call on it finds the entry missing (in the sanitizer build,
-// without a report).
+// without a report), within MaxLoadSeconds also where the damage would make the loader hang.
 TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 {
 	for (const std::filesystem::path& fixture : fixtures("archive"))
@@ -270,6 +280,7 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 		EXPECT_FALSE(CEntryChecker::check(entry.c_str(), bytes)) << fixture.filename();
 
 		writeZip({{entry.c_str(), bytes}});
+		const auto start = std::chrono::steady_clock::now();
 		ASSERT_TRUE(CCheckedArchive::mount(FileSystem, Archive.c_str()));
 		const io::path name = entry.c_str();
 		if (core::hasFileExtension(name, "3ds", "x", "ms3d"))
@@ -278,6 +289,7 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 			EXPECT_EQ(Device->getGUIEnvironment()->getFont(name), nullptr) << fixture.filename();
 		else
 			EXPECT_EQ(Device->getVideoDriver()->getTexture(name), nullptr) << fixture.filename();
+		EXPECT_LT(secondsSince(start), MaxLoadSeconds) << fixture.filename();
 		FileSystem->removeFileArchive(u32(0));
 	}
 }
@@ -287,7 +299,7 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 // file laid out as other exporters write it (colours given twice, a texture map with its strength, point
 // flags, smoothing groups, a keyframer), a text .x file with templates, comments, a template material, skin
 // weights and animation keys of every kind, and a MilkShape 1.8 model with joints, comments and weights.
-// Each loads.
+// Each loads, within MaxLoadSeconds.
 TEST_F(CheckedArchiveTest, VariantsOfOtherToolsPassAndLoad)
 {
 	const std::vector<std::filesystem::path> paths = fixtures("archive-good");
@@ -304,17 +316,20 @@ TEST_F(CheckedArchiveTest, VariantsOfOtherToolsPassAndLoad)
 	ASSERT_TRUE(CCheckedArchive::mount(FileSystem, Archive.c_str()));
 	for (const std::string& name : names)
 	{
+		const auto start = std::chrono::steady_clock::now();
 		if (core::hasFileExtension(name.c_str(), "3ds", "x", "ms3d"))
 		{
 			scene::IAnimatedMesh* mesh = Device->getSceneManager()->getMesh(name.c_str());
 			ASSERT_NE(mesh, nullptr) << name;
 			EXPECT_GT(mesh->getMesh(0)->getMeshBuffer(0)->getIndexCount(), 0u) << name;
+			EXPECT_LT(secondsSince(start), MaxLoadSeconds) << name;
 			continue;
 		}
 		video::IImage* image = Device->getVideoDriver()->createImageFromFile(name.c_str());
 		ASSERT_NE(image, nullptr) << name;
 		EXPECT_EQ(image->getDimension(), core::dimension2d<u32>(13, 7)) << name;
 		image->drop();
+		EXPECT_LT(secondsSince(start), MaxLoadSeconds) << name;
 	}
 }
 

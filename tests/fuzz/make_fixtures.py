@@ -1,0 +1,138 @@
+#!/usr/bin/env python3
+"""Writes the damaged fixtures whose faults are a matter of size or structure rather than of a byte or
+two: each is the smallest file of its kind that makes the engine's loader fault or hang when nothing
+checks it (tests/fuzz/replay.sh --unchecked shows which), named what-is-wrong.ENTRY like the others.
+Usage: make_fixtures.py [FOLDER] (tests/fixtures/archive by default)"""
+import os
+import struct
+import sys
+
+X_HEADER = b"xof 0303txt 0032\n"
+MATERIAL = b"Material {\n 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\n"
+IDENTITY = b" 1;0;0;0; 0;1;0;0; 0;0;1;0; 0;0;0;1;;"
+
+
+def x_mesh(vertices, faces, inside=b""):
+    """A mesh of the given vertex count whose faces are lists of vertex indices."""
+    text = b"Mesh {\n %d;\n" % vertices
+    text += b",\n".join(b" %d;0;0;" % i for i in range(vertices)) + b";\n"
+    text += b" %d;\n" % len(faces)
+    text += b",\n".join(b" %d;%s;" % (len(f), b",".join(b"%d" % i for i in f)) for f in faces) + b";\n"
+    return text + inside + b"}\n"
+
+
+def x_files():
+    # A texture's object name with a zero byte: the loader still takes it for TextureFilename (it compares
+    # names up to the zero), where a check comparing whole names skips it as an unknown object. From a
+    # string holding a brace on, the two read different objects, and the texture coordinates past the
+    # vertices, which the loader writes into them, are seen by the loader only.
+    texture = b"  Texture\0ilename { \"}\"; }\n"
+    material_list = b" MeshMaterialList { 1; 1; 0;;\n" + MATERIAL + texture + b" }\n }\n"
+    coordinates = b" MeshTextureCoords { 9; " + b"0;0;," * 8 + b"0;0;; }\n"
+    yield "zero-byte-in-texture-name.human.x", X_HEADER + x_mesh(3, [[0, 1, 2]], material_list + coordinates) + b"}\n}\n}\n"
+
+    # A weight on a vertex that no face uses: the loader maps it to no buffer at all.
+    weights = b" SkinWeights { \"Bone\"; 1; 3; 1.0;%s }\n" % IDENTITY
+    yield "weight-on-vertex-without-face.human.x", X_HEADER + b"Frame Bone { }\n" + x_mesh(4, [[0, 1, 2]], weights)
+
+    # A frame inside a frame of its own name: the joint becomes its own child.
+    yield "joint-below-itself.human.x", X_HEADER + b"Frame Root { Frame Bone { Frame Bone { } } }\n"
+
+    # Frames naming joints made before: each joint is listed twice below the one above it, so walking
+    # the skeleton takes 2^40 steps.
+    frames = b"Frame J0 { Frame J1 { } Frame J1 { } }\n"
+    for level in range(1, 40):
+        frames += b"Frame J%d { Frame J%d { } Frame J%d { } }\n" % (level, level + 1, level + 1)
+    yield "frames-sharing-joints.human.x", X_HEADER + frames
+
+    # Shared materials of one name, each referenced as often: every reference copies all of them, and the
+    # mesh gets a buffer for each copy (a million).
+    count = 1000
+    shared = b"".join(b"Material M {\n 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\n}\n" for _ in range(count))
+    references = b" MeshMaterialList { 1; 1; 0;;\n" + b" { M }\n" * count + b" }\n"
+    yield "shared-material-references.human.x", X_HEADER + shared + x_mesh(3, [[0, 1, 2]], references)
+
+
+def chunk(id, body):
+    return struct.pack("<HI", id, 6 + len(body)) + body
+
+
+def three_ds(editor):
+    return chunk(0x4D4D, chunk(0x3D3D, chunk(0x3D3E, struct.pack("<I", 3)) + editor))
+
+
+def three_ds_files():
+    # Materials and objects in turn: every object after a new material makes a buffer for every material
+    # again, half a million in all.
+    material = chunk(0xAFFF, chunk(0xA000, b"m\0"))
+    object = chunk(0x4000, b"o\0")
+    yield "materials-times-objects.map3.3ds", three_ds((material + object) * 1000)
+
+    # A transparency of 1e30 percent, which the loader scales to an integer alpha for the faces in it.
+    transparent = chunk(0xAFFF, chunk(0xA000, b"m\0") + chunk(0xA050, chunk(0x0031, struct.pack("<f", 1e30))))
+    vertices = chunk(0x4110, struct.pack("<H9f", 3, 0, 0, 0, 1, 0, 0, 0, 1, 0))
+    faces = chunk(0x4120, struct.pack("<H4H", 1, 0, 1, 2, 0) + chunk(0x4130, b"m\0" + struct.pack("<HH", 1, 0)))
+    mesh = chunk(0x4000, b"o\0" + chunk(0x4100, vertices + faces))
+    yield "transparency-past-integers.map3.3ds", three_ds(transparent + mesh)
+
+
+def ms3d_files():
+    # One vertex, and triangles whose corners all differ in their texture coordinates: the loader compares
+    # each corner with every vertex of its buffer so far, half a billion comparisons.
+    triangles = 10000
+    data = b"MS3D000000" + struct.pack("<i", 4)
+    data += struct.pack("<H", 1) + struct.pack("<B3fbB", 0, 0, 0, 0, -1, 0)
+    data += struct.pack("<H", triangles)
+    for i in range(triangles):
+        s = [float(3 * i + j) for j in range(3)]
+        data += struct.pack("<H3H9f3f3fBB", 0, 0, 0, 0, *([0.0] * 9), *s, 0, 0, 0, 1, 0)
+    data += struct.pack("<H", 1) + b"\0" + b"g".ljust(32, b"\0") + struct.pack("<H", 0) + b"\xff"
+    data += struct.pack("<H", 0) + struct.pack("<ffi", 24, 0, 1) + struct.pack("<H", 0)
+    yield "distinct-corners.ford_or.ms3d", data
+
+
+def segment(marker, body):
+    return b"\xff" + bytes([marker]) + struct.pack(">H", 2 + len(body)) + body
+
+
+def jpeg_files(good):
+    # A grey progressive picture of 4096 x 4096 given in 500 scans of its AC coefficients, each one run
+    # of end-of-band codes over all its blocks: every scan is a pass over the whole picture.
+    frame = segment(0xC2, struct.pack(">BHHB", 8, 4096, 4096, 1) + b"\x01\x11\x00")
+    quant = segment(0xDB, b"\x00" + b"\x01" * 64)
+    # One AC code of one bit: an end-of-band run of 2^14 and more (symbol 0xE0), with 14 more bits.
+    table = segment(0xC4, b"\x10" + b"\x01" + b"\x00" * 15 + b"\xe0")
+    bits = "0" + "0" * 14  # a run of 16384 blocks
+    bits = bits * (512 * 512 // 16384)
+    bits += "1" * (-len(bits) % 8)
+    data = bytes(int(bits[i:i + 8], 2) for i in range(0, len(bits), 8)).replace(b"\xff", b"\xff\x00")
+    scan = segment(0xDA, b"\x01\x01\x00\x01\x3f\x00") + data
+    yield "hundreds-of-scans.menu.jpg", b"\xff\xd8" + quant + frame + table + scan * 500 + b"\xff\xd9"
+
+    # A table of a quantization index libjpeg refuses, after the only scan of a sequential picture: it
+    # fails once the loader has allocated the picture.
+    yield "table-after-the-scan.menu.jpg", good[:-2] + segment(0xDB, b"\x07" + b"\x01" * 64) + b"\xff\xd9"
+
+
+def font_files():
+    # A picture that reads as an XML font without glyphs: the element's name runs over the zero bytes of
+    # the header to a space among the pixels, and the GUI environment compares it only up to the first.
+    pixels = b' type="bitmap">'.ljust(48, b"\x01")
+    header = b"BM<fon" + b"t\0\0\0" + struct.pack("<I", 54)
+    header += struct.pack("<IiiHHIIiiII", 40, 4, 4, 1, 24, 0, 48, 0, 0, 0, 0)
+    yield "font-name-with-zero-byte.CorvellMod.bmp", header + pixels
+
+
+def main():
+    root = os.path.dirname(os.path.abspath(__file__))
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "fixtures", "archive")
+    with open(os.path.join(root, "..", "fixtures", "archive-good", "grey.jpg"), "rb") as f:
+        good = f.read()
+    for generator in (x_files(), three_ds_files(), ms3d_files(), jpeg_files(good), font_files()):
+        for name, data in generator:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(data)
+
+
+if __name__ == "__main__":
+    main()
