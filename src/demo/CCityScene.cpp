@@ -39,7 +39,7 @@ CCityScene::CCityScene(IrrlichtDevice* device)
 		MapTexture = driver->getTexture(media::CityMap);
 	}
 
-	// The order is the drawing order within each of the engine's passes.
+	// The city first: the camera and the walker collide with it, and the camera follows the walker.
 	addCity();
 	addWalker();
 	addCamera();
