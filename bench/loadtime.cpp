@@ -3,12 +3,11 @@
 // once through the engine's own zip reader and once behind CCheckedArchive, in turn for a number of
 // rounds, and prints the median time of each and their ratio.
 // Usage: kestrova_loadtime ARCHIVE [ROUNDS]
+#include "BenchClock.h"
 #include "CCheckedArchive.h"
 
 #include <irrlicht.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -20,7 +19,7 @@ namespace
 //! Seconds to mount the archive and load all its entries in a fresh device.
 double loadAll(const char* archive, bool checked)
 {
-	const auto start = std::chrono::steady_clock::now();
+	const CBenchClock::time_point start = CBenchClock::now();
 	IrrlichtDevice* device = createDevice(video::EDT_NULL);
 	device->getLogger()->setLogLevel(ELL_NONE);
 	io::IFileSystem* fileSystem = device->getFileSystem();
@@ -41,13 +40,7 @@ double loadAll(const char* archive, bool checked)
 			device->getVideoDriver()->getTexture(name);
 	}
 	device->drop();
-	return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double median(std::vector<double> values)
-{
-	std::sort(values.begin(), values.end());
-	return values[values.size() / 2];
+	return secondsSince(start);
 }
 }
 

@@ -17,7 +17,7 @@ const irr::f32 CityCameraCeiling = 300.f;
 //! Corners of a footprint's side: sides -u, +u, -v, +v.
 void citySideOf(const irr::core::rectf& footprint, irr::u32 side, irr::core::vector2df& a, irr::core::vector2df& b);
 
-//! The shades on the street wear no picture: black, as translucent as the demo's shadows.
+//! The shades on the street wear no picture: black, translucent enough to darken sunlit ground to ground in shade.
 const ECityPicture CityShade = ECP_COUNT;
 
 //! The octree node draws the materials in the order they were made, so each group gets
