@@ -84,4 +84,36 @@ namespace tram
 //! The scene's scale for the tram's mesh.
 const irr::f32 Scale = 5.f;
 } // namespace tram
+
+namespace sun
+{
+//! Towards the sun, a unit vector: 35 degrees up, behind the camera's first view and a little to its
+//! left, so the square is lit over the onlooker's shoulder and what stands on it throws a shadow half as
+//! long again as it is tall, away and to the right. The two sides of the plan's blocks that face it are
+//! lit unequally, so house corners show. The sky paints its sun there.
+const irr::core::vector3df Direction = irr::core::vector3df(0.320f, 0.574f, 0.754f).normalize();
+
+//! The light a surface gets, as shares of what a level top in full sun gets: from all around, from the
+//! open sky above it and from the sun.
+const irr::f32 AroundLight = 0.40f;
+const irr::f32 SkyLight = 0.25f;
+const irr::f32 SunLight = 0.50f;
+
+//! How bright a surface facing the unit vector `normal` is, from 0 to 1 for a level top in full sun;
+//! `sunShare` is the part of the sun it sees, 0 in a shadow. A wall half sees the sky.
+inline irr::f32 brightness(const irr::core::vector3df& normal, irr::f32 sunShare = 1.f)
+{
+	const irr::f32 top = AroundLight + SkyLight + SunLight * Direction.Y;
+	const irr::f32 facing = irr::core::max_(0.f, normal.dotProduct(Direction));
+	return (AroundLight + SkyLight * 0.5f * (1.f + normal.Y) + SunLight * sunShare * facing) / top;
+}
+
+//! What a shadow laid over the picture of sunlit ground leaves of it: its alpha darkens the ground to the
+//! brightness of ground in shade.
+inline irr::video::SColor shadowColour()
+{
+	const irr::f32 shade = brightness(irr::core::vector3df(0.f, 1.f, 0.f), 0.f);
+	return irr::video::SColor(irr::u32(irr::core::round_(255.f * (1.f - shade))), 0, 0, 0);
+}
+} // namespace sun
 } // namespace kestrova

@@ -23,9 +23,33 @@ void attach(scene::ISceneNode* node, scene::ISceneNodeAnimator* animator)
 	node->addAnimator(animator);
 	animator->drop();
 }
+
+// The shadows' light stands this far along the sun's direction, so that its rays fall parallel over
+// the whole city; the engine casts shadows from a light's position only.
+const f32 SunLightDistance = 1000000.f;
+// How far a shadow volume reaches from its caster, in world units: past the street below the tram's
+// roof with the sun this low, and no further, since every unit of it is drawn twice into the stencil.
+const f32 ShadowReach = 600.f;
+
+// The node and all above it scale its mesh by this much; its shadow volume is made in mesh units.
+f32 worldScale(const scene::ISceneNode* node)
+{
+	f32 scale = 1.f;
+	for (; node; node = node->getParent())
+		scale *= node->getScale().X;
+	return scale;
 }
 
-CCityScene::CCityScene(IrrlichtDevice* device)
+// The volume is the node's child and goes with it.
+void castShadow(scene::ISceneNode* node)
+{
+	if (node && node->getType() == scene::ESNT_ANIMATED_MESH)
+		static_cast<scene::IAnimatedMeshSceneNode*>(node)->addShadowVolumeSceneNode(0, -1, true,
+			ShadowReach / worldScale(node));
+}
+}
+
+CCityScene::CCityScene(IrrlichtDevice* device, bool castShadows)
 	: Device(device), MapTexture(0), Camera(0), CityMesh(0), CityNode(0), CitySelector(0), SkyBox(0),
 	  WalkerNode(0), CameraAnimator(0), WalkerAnimator(0), TramNode(0), Car(0), ShowMap(false)
 {
@@ -41,6 +65,7 @@ CCityScene::CCityScene(IrrlichtDevice* device)
 	addTram();
 	addCar();
 	addSkyBox();
+	addShadows(castShadows);
 }
 
 CCityScene::~CCityScene()
@@ -147,6 +172,31 @@ void CCityScene::addSkyBox()
 	SkyBox = Device->getSceneManager()->addSkyBoxSceneNode(driver->getTexture(media::SkyTop),
 		driver->getTexture(media::SkyBottom), driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight),
 		driver->getTexture(media::SkyFront), driver->getTexture(media::SkyBack), 0, -1);
+}
+
+void CCityScene::addShadows(bool castShadows)
+{
+	// Without a stencil buffer, asked for or given, no light and no shadow volume cost anything. Burning's
+	// Video shades only where two shadow volumes overlap, so it gets none either.
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	if (!castShadows || !driver->queryFeature(video::EVDF_STENCIL_BUFFER) ||
+		driver->getDriverType() == video::EDT_BURNINGSVIDEO)
+		return;
+	scene::ISceneManager* smgr = Device->getSceneManager();
+	// Every material is unlit: the light only casts the shadows.
+	const core::vector3df middle = (world::TramStart + world::TramEnd) * 0.5f;
+	SunLight = smgr->addLightSceneNode(0, middle + kestrova::sun::Direction * SunLightDistance,
+		video::SColorf(1.f, 1.f, 1.f), SunLightDistance);
+	smgr->setShadowColor(kestrova::sun::shadowColour());
+
+	castShadow(WalkerNode);
+	castShadow(TramNode);
+	if (!Car)
+		return;
+	// The wheels are the body's children.
+	for (scene::ISceneNode* wheel : Car->getBody()->getChildren())
+		castShadow(wheel);
+	castShadow(Car->getBody());
 }
 
 void CCityScene::drawFrame()

@@ -1,10 +1,13 @@
 // The six sky box faces in the baked archive, read by the engine, seen the way its sky box node
 // puts them on the cube.
 
+#include "kestrovaWorld.h"
+
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -139,29 +142,33 @@ TEST_F(SkyBoxFaces, AgreeAlongAllTwelveEdges)
 	EXPECT_EQ(edges, 12);
 }
 
-// Up is up: the sun, the brightest texel, stands well above the horizon, and the top face is blue.
-TEST_F(SkyBoxFaces, ShowTheSunAboveTheHorizonAndABlueSkyOnTop)
+// Up is up: the sun, the brightest texels, stands where the town's light comes from, well above the
+// horizon, and the top face is blue.
+TEST_F(SkyBoxFaces, ShowTheSunWhereTheTownIsLitFromAndABlueSkyOnTop)
 {
 	for (video::IImage* image : Images)
 		ASSERT_NE(image, nullptr);
 	u32 brightest = 0;
-	vector3df sun;
 	for (size_t f = 0; f < 6; ++f)
-	{
-		const core::dimension2du size = Images[f]->getDimension();
-		for (u32 y = 0; y < size.Height; ++y)
-			for (u32 x = 0; x < size.Width; ++x)
+		for (u32 y = 0; y < Images[f]->getDimension().Height; ++y)
+			for (u32 x = 0; x < Images[f]->getDimension().Width; ++x)
 			{
 				const video::SColor c = Images[f]->getPixel(x, y);
-				const u32 sum = c.getRed() + c.getGreen() + c.getBlue();
-				if (sum > brightest)
-				{
-					brightest = sum;
-					sun = position(f, x, y);
-				}
+				brightest = std::max(brightest, c.getRed() + c.getGreen() + c.getBlue());
 			}
-	}
-	EXPECT_GT(sun.normalize().Y, 0.3f);
+	// The sun's disc is many texels of the same white: its middle is where they lie.
+	vector3df sun;
+	for (size_t f = 0; f < 6; ++f)
+		for (u32 y = 0; y < Images[f]->getDimension().Height; ++y)
+			for (u32 x = 0; x < Images[f]->getDimension().Width; ++x)
+			{
+				const video::SColor c = Images[f]->getPixel(x, y);
+				if (c.getRed() + c.getGreen() + c.getBlue() + 6 >= brightest)
+					sun += position(f, x, y).normalize();
+			}
+	sun.normalize();
+	EXPECT_GT(sun.Y, 0.3f);
+	EXPECT_GT(sun.dotProduct(kestrova::sun::Direction), std::cos(2.f * core::DEGTORAD)) << sun.X << " " << sun.Y << " " << sun.Z;
 
 	// The top face, clouds and all.
 	const core::dimension2du size = Images[4]->getDimension();

@@ -9,9 +9,6 @@
 
 // The builder behind buildCityMesh(), shared by the files that make the city's parts.
 
-//! Where the sky box paints its sun; facades and roofs facing it are drawn brighter.
-const irr::core::vector3df CitySunDirection = irr::core::vector3df(0.45f, 0.55f, -0.70f).normalize();
-
 //! The orbit camera stays within 200 units of a point 50 above the figure and looks down
 //! at most 45 degrees, so it never rises above this world height, even with the figure on the
 //! highest thing it can climb; level faces higher up only ever show it their backs.

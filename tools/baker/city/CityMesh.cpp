@@ -23,7 +23,7 @@ const u32 MaxTrianglesPerMaterial = 21845;
 //! Tint of a surface lit by the sun without real lighting: brighter the more it faces it.
 u32 tintLevel(const vector3df& normal)
 {
-	const f32 facing = normal.dotProduct(CitySunDirection);
+	const f32 facing = normal.dotProduct(kestrova::sun::Direction);
 	return u32(std::lround(100.f * (0.64f + 0.36f * (0.5f + 0.5f * facing))));
 }
 

@@ -108,7 +108,7 @@ void CCityMeshBuilder::addTree(const SCityTree& tree, ECityPropCell leaves)
 		}
 	const vector3df centre = world(tree.At, centreHeight);
 	const auto vertexUv = [&](u32 k) {
-		const f32 light = 0.5f - 0.5f * normals[k].dotProduct(CitySunDirection);
+		const f32 light = 0.5f - 0.5f * normals[k].dotProduct(kestrova::sun::Direction);
 		const f32 height = 0.5f - 0.5f * normals[k].Y;
 		return vector2df(region.UpperLeftCorner.X + region.getWidth() * light,
 			region.UpperLeftCorner.Y + region.getHeight() * height);

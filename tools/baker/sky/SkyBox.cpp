@@ -2,6 +2,7 @@
 #include "CBakery.h"
 #include "CNoise.h"
 #include "kestrovaMedia.h"
+#include "kestrovaWorld.h"
 
 #include <cmath>
 
@@ -44,7 +45,6 @@ const Rgb SunDisc(1.f, 1.f, 1.f);
 const Rgb Hills(0.52f, 0.60f, 0.69f);
 const Rgb Ground(0.47f, 0.51f, 0.48f);
 
-const vector3df SunDirection = vector3df(0.45f, 0.55f, -0.70f).normalize();
 const f32 SunRadius = 0.016f; // radians, about twice the real sun's
 
 //! Clouds lie on a shell: a direction d meets it at d.xz / (d.y + CloudCurve), so
@@ -74,7 +74,7 @@ public:
 			return land(d);
 
 		Rgb sky = mix(Horizon, Zenith, std::pow(core::clamp(up, 0.f, 1.f), 0.5f));
-		const f32 towardsSun = core::max_(0.f, d.dotProduct(SunDirection));
+		const f32 towardsSun = core::max_(0.f, d.dotProduct(kestrova::sun::Direction));
 		// A warm glow, then a halo that whitens the sky (adding it would turn the blue cyan).
 		sky += SunGlow * (0.18f * std::pow(towardsSun, 5.f));
 		sky = mix(sky, SunHalo, 0.8f * std::pow(towardsSun, 60.f));

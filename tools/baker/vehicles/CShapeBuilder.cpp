@@ -68,9 +68,53 @@ void CShapeBuilder::triangle(vector3df a, vector3df b, vector3df c, const vector
 
 void CShapeBuilder::polygon(const std::vector<vector3df>& points, const vector3df& facing, const FUvMap& uv)
 {
-	const vector3df middle = centroid(points);
+	// The way the corners go round.
+	vector3df turn;
 	for (size_t k = 0; k < points.size(); ++k)
-		triangle(middle, points[k], points[(k + 1) % points.size()], facing, uv);
+		turn += points[k].crossProduct(points[(k + 1) % points.size()]);
+	const auto convex = [&](const vector3df& before, const vector3df& at, const vector3df& after) {
+		return (at - before).crossProduct(after - at).dotProduct(turn) > 0.f;
+	};
+	// A fan from the middle, when every side is seen from there going round the same way.
+	const vector3df middle = centroid(points);
+	bool fan = true;
+	for (size_t k = 0; k < points.size(); ++k)
+		fan = fan && (points[k] - middle).crossProduct(points[(k + 1) % points.size()] - middle).dotProduct(turn) > 0.f;
+	if (fan)
+	{
+		for (size_t k = 0; k < points.size(); ++k)
+			triangle(middle, points[k], points[(k + 1) % points.size()], facing, uv);
+		return;
+	}
+	// Elsewhere a fan would fold over itself: ears are cut off instead, corners whose triangle holds no
+	// other corner.
+	const auto inside = [&](const vector3df& p, const vector3df& a, const vector3df& b, const vector3df& c) {
+		return convex(a, b, p) && convex(b, c, p) && convex(c, a, p);
+	};
+	std::vector<size_t> left(points.size());
+	for (size_t k = 0; k < left.size(); ++k)
+		left[k] = k;
+	bool cut = true;
+	while (left.size() > 3 && cut)
+	{
+		cut = false;
+		for (size_t i = 0; i < left.size() && !cut; ++i)
+		{
+			const size_t a = left[(i + left.size() - 1) % left.size()], b = left[i], c = left[(i + 1) % left.size()];
+			if (!convex(points[a], points[b], points[c]))
+				continue;
+			bool ear = true;
+			for (size_t other : left)
+				ear = ear && (other == a || other == b || other == c || !inside(points[other], points[a], points[b], points[c]));
+			if (!ear)
+				continue;
+			triangle(points[a], points[b], points[c], facing, uv);
+			left.erase(left.begin() + std::ptrdiff_t(i));
+			cut = true;
+		}
+	}
+	if (left.size() == 3)
+		triangle(points[left[0]], points[left[1]], points[left[2]], facing, uv);
 }
 
 void CShapeBuilder::grid(const std::vector<std::vector<vector3df>>& points, bool closedJ, const FUvMap& uv)

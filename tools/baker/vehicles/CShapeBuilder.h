@@ -44,7 +44,7 @@ public:
 	void rod(const irr::core::vector3df& from, const irr::core::vector3df& to, irr::f32 radius, const FUvMap& uv);
 
 	//! Joins rings placed along a path: each ring is a closed loop of points, all with as many
-	//! points, turning the same way. Caps the first and last ring when asked (they must be convex).
+	//! points, turning the same way. Caps the first and last ring when asked.
 	void loft(const std::vector<std::vector<irr::core::vector3df>>& rings, bool capStart, bool capEnd,
 		const FUvMap& uv);
 
@@ -61,7 +61,8 @@ private:
 	void triangle(irr::core::vector3df a, irr::core::vector3df b, irr::core::vector3df c,
 		const irr::core::vector3df& facing, const FUvMap& uv);
 
-	//! A planar convex polygon, fanned from its centroid, facing along `facing`.
+	//! A planar polygon facing along `facing`: fanned from its centroid where that can be, else cut into
+	//! ears.
 	void polygon(const std::vector<irr::core::vector3df>& points, const irr::core::vector3df& facing,
 		const FUvMap& uv);
 
