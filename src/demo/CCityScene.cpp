@@ -2,6 +2,7 @@
 
 #include "CCar.h"
 #include "COrbitCameraAnimator.h"
+#include "ShadowHull.h"
 #include "CWalkerAnimator.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
@@ -27,25 +28,35 @@ void attach(scene::ISceneNode* node, scene::ISceneNodeAnimator* animator)
 // The shadows' light stands this far along the sun's direction, so that its rays fall parallel over
 // the whole city; the engine casts shadows from a light's position only.
 const f32 SunLightDistance = 1000000.f;
-// How far a shadow volume reaches from its caster, in world units: past the street below the tram's
-// roof with the sun this low, and no further, since every unit of it is drawn twice into the stencil.
-const f32 ShadowReach = 600.f;
+// Grid squares along a hull's longer side: enough for the shadow to keep its caster's outline.
+const u32 HullCells = 24;
 
-// The node and all above it scale its mesh by this much; its shadow volume is made in mesh units.
-f32 worldScale(const scene::ISceneNode* node)
+// The volume is the node's child and goes with it. It reaches from the top of the shadow's mesh along
+// the sun's rays to a little below the street, and no further: every bit of it is drawn twice into
+// the stencil buffer.
+void castShadow(scene::IAnimatedMeshSceneNode* node, const scene::IMesh* shadowMesh)
 {
-	f32 scale = 1.f;
-	for (; node; node = node->getParent())
-		scale *= node->getScale().X;
-	return scale;
+	core::aabbox3df box = shadowMesh->getBoundingBox();
+	node->getRelativeTransformation().transformBoxEx(box);
+	const f32 reach = 1.2f * box.getExtent().Y / kestrova::sun::Direction.Y;
+	node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X);
 }
 
-// The volume is the node's child and goes with it.
-void castShadow(scene::ISceneNode* node)
+// A rigid node casts the shadow of a hull around the parts, which lie in its mesh's space.
+void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts)
 {
-	if (node && node->getType() == scene::ESNT_ANIMATED_MESH)
-		static_cast<scene::IAnimatedMeshSceneNode*>(node)->addShadowVolumeSceneNode(0, -1, true,
-			ShadowReach / worldScale(node));
+	core::matrix4 toMesh;
+	node->getRelativeTransformation().getInverse(toMesh);
+	core::vector3df up(0.f, 1.f, 0.f);
+	toMesh.rotateVect(up);
+	scene::SMesh* hull = createShadowHull(parts, up, HullCells);
+	castShadow(node, hull);
+	hull->drop();
+}
+
+scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
+{
+	return node->getType() == scene::ESNT_ANIMATED_MESH ? static_cast<scene::IAnimatedMeshSceneNode*>(node) : 0;
 }
 }
 
@@ -189,14 +200,20 @@ void CCityScene::addShadows(bool castShadows)
 		video::SColorf(1.f, 1.f, 1.f), SunLightDistance);
 	smgr->setShadowColor(kestrova::sun::shadowColour());
 
-	castShadow(WalkerNode);
-	castShadow(TramNode);
+	// The figure bends as it walks: its own mesh casts its shadow.
+	if (WalkerNode)
+		castShadow(WalkerNode, WalkerNode->getMesh());
+	if (TramNode)
+		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}});
 	if (!Car)
 		return;
-	// The wheels are the body's children.
-	for (scene::ISceneNode* wheel : Car->getBody()->getChildren())
-		castShadow(wheel);
-	castShadow(Car->getBody());
+	// One hull for the body and the wheels, its children: they cast one shadow.
+	scene::IAnimatedMeshSceneNode* body = animatedMeshNode(Car->getBody());
+	std::vector<SShadowPart> parts = {{body->getMesh()->getMesh(0), core::IdentityMatrix}};
+	for (scene::ISceneNode* child : body->getChildren())
+		if (scene::IAnimatedMeshSceneNode* wheel = animatedMeshNode(child))
+			parts.push_back({wheel->getMesh()->getMesh(0), wheel->getRelativeTransformation()});
+	castHullShadow(body, parts);
 }
 
 void CCityScene::drawFrame()

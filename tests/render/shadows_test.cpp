@@ -246,11 +246,11 @@ TEST(CastShadows, WithAStencilBufferWhatMovesDarkensTheTownAndWithoutNothingDoes
 	{
 		const char* Name;
 		ECaster Caster;
-		//! The figure's, the car's (the body and its four wheels) and the tram's.
+		//! Shadow volumes: the car's body and wheels cast one.
 		u32 Volumes;
 	} casters[] = {
 		{"figure", EC_FIGURE, 1},
-		{"car", EC_CAR, 5},
+		{"car", EC_CAR, 1},
 		{"tram", EC_TRAM, 1},
 	};
 	u32 volumes = 0;
