@@ -7,7 +7,7 @@ KESTROVA_BUILD="$KESTROVA_ROOT/build"
 KESTROVA_PACKAGES=(
   build-essential cmake pkg-config
   libirrlicht-dev libgl1-mesa-dri
-  libcairo2-dev libzip-dev libfreetype-dev fonts-texgyre
+  libcairo2-dev libzip-dev libfreetype-dev libpng-dev fonts-texgyre
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
   xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev

@@ -63,7 +63,7 @@ constexpr bool rowsInActionOrder()
 static_assert(rowsInActionOrder(), "row(action) reads the row at the action's place");
 
 //! The key that does the given part of an action: row(EDA_DRIVE).Codes[1] slows the car.
-inline const SKeyRow& row(E_DEMO_ACTION action)
+constexpr const SKeyRow& row(E_DEMO_ACTION action)
 {
 	return Rows[action];
 }

@@ -20,14 +20,12 @@ const EKEY_CODE ZoomOutKey = kestrova::keys::row(kestrova::keys::EDA_ZOOM).Codes
 
 COrbitCameraAnimator::COrbitCameraAnimator(scene::ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
 	scene::ISceneNode* targetNode, const kestrova::camera::SOrbitSettings& settings)
-	: Distance(settings.Distance), Yaw(settings.Yaw), Pitch(settings.Pitch), TargetOffset(settings.TargetOffset),
-	  MinDistance(settings.MinDistance), MaxDistance(settings.MaxDistance), MinPitch(0), MaxPitch(0),
-	  MouseSpeed(settings.MouseSpeed), ZoomStep(settings.ZoomStep), ZoomInHeld(false), ZoomOutHeld(false),
-	  TargetNode(targetNode), SceneManager(sceneManager), CursorControl(cursorControl)
+	: Now(settings), MinPitch(0), MaxPitch(0), ZoomInHeld(false), ZoomOutHeld(false), TargetNode(targetNode),
+	  SceneManager(sceneManager), CursorControl(cursorControl)
 {
 	centerCursor();
 
-	Distance = core::clamp(Distance, MinDistance, MaxDistance);
+	Now.Distance = core::clamp(Now.Distance, Now.MinDistance, Now.MaxDistance);
 
 	// The line of sight looks down on the centre when the camera is above it,
 	// so the view's elevation limits swap into pitch limits.
@@ -36,7 +34,7 @@ COrbitCameraAnimator::COrbitCameraAnimator(scene::ISceneManager* sceneManager, g
 	if (settings.MinViewElevation > settings.MaxViewElevation)
 		MaxPitch = core::min_(MinPitch + 1.f, PitchLimit);
 
-	Pitch = core::clamp(Pitch, MinPitch, MaxPitch);
+	Now.Pitch = core::clamp(Now.Pitch, MinPitch, MaxPitch);
 }
 
 void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
@@ -48,28 +46,29 @@ void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
 	const core::position2df cursor = CursorControl->getRelativePosition();
 
 	// One turn at most per frame; exactly 360 is left as it is.
-	Yaw += (cursor.X - 0.5f) * MouseSpeed;
-	if (Yaw > 360.f)
-		Yaw -= 360.f;
-	if (Yaw < 0.f)
-		Yaw += 360.f;
+	Now.Yaw += (cursor.X - 0.5f) * Now.MouseSpeed;
+	if (Now.Yaw > 360.f)
+		Now.Yaw -= 360.f;
+	if (Now.Yaw < 0.f)
+		Now.Yaw += 360.f;
 
-	Pitch = core::clamp(Pitch + (cursor.Y - 0.5f) * MouseSpeed, MinPitch, MaxPitch);
+	Now.Pitch = core::clamp(Now.Pitch + (cursor.Y - 0.5f) * Now.MouseSpeed, MinPitch, MaxPitch);
 
 	if (ZoomInHeld != ZoomOutHeld)
-		Distance = core::clamp(Distance + (ZoomInHeld ? -ZoomStep : ZoomStep), MinDistance, MaxDistance);
+		Now.Distance = core::clamp(Now.Distance + (ZoomInHeld ? -Now.ZoomStep : Now.ZoomStep), Now.MinDistance,
+			Now.MaxDistance);
 
 	// Next frame measures the mouse's travel from the centre again.
 	centerCursor();
 
-	const f64 p = Pitch * core::DEGTORAD64;
-	const f64 q = -Yaw * core::DEGTORAD64;
-	const f64 h = Distance * std::cos(p);
-	const core::vector3df offset((f32)(h * std::cos(q)), (f32)(Distance * std::sin(p)), (f32)(h * std::sin(q)));
+	const f64 p = Now.Pitch * core::DEGTORAD64;
+	const f64 q = -Now.Yaw * core::DEGTORAD64;
+	const f64 h = Now.Distance * std::cos(p);
+	const core::vector3df offset((f32)(h * std::cos(q)), (f32)(Now.Distance * std::sin(p)), (f32)(h * std::sin(q)));
 
-	camera->setTarget(TargetNode->getPosition() + TargetOffset);
-	camera->setPosition(TargetNode->getPosition() + offset + TargetOffset);
-	TargetNode->setRotation(core::vector3df(0.f, Yaw + 90.f, 0.f));
+	camera->setTarget(TargetNode->getPosition() + Now.TargetOffset);
+	camera->setPosition(TargetNode->getPosition() + offset + Now.TargetOffset);
+	TargetNode->setRotation(core::vector3df(0.f, Now.Yaw + 90.f, 0.f));
 }
 
 bool COrbitCameraAnimator::OnEvent(const SEvent& event)
@@ -94,10 +93,11 @@ scene::ISceneNodeAnimator* COrbitCameraAnimator::createClone(scene::ISceneNode*,
 {
 	// Handing the pitch bounds back as view elevations reproduces them unchanged,
 	// and the current distance and pitch already lie within them.
-	const kestrova::camera::SOrbitSettings now = {Distance, Yaw, Pitch, TargetOffset, MinDistance, MaxDistance,
-		-MaxPitch, -MinPitch, MouseSpeed, ZoomStep};
+	kestrova::camera::SOrbitSettings settings = Now;
+	settings.MinViewElevation = -MaxPitch;
+	settings.MaxViewElevation = -MinPitch;
 	COrbitCameraAnimator* clone =
-		new COrbitCameraAnimator(newManager ? newManager : SceneManager, CursorControl, TargetNode, now);
+		new COrbitCameraAnimator(newManager ? newManager : SceneManager, CursorControl, TargetNode, settings);
 	clone->ZoomInHeld = ZoomInHeld;
 	clone->ZoomOutHeld = ZoomOutHeld;
 	return clone;

@@ -26,16 +26,10 @@ public:
 private:
 	void centerCursor();
 
-	irr::f32 Distance;
-	irr::f32 Yaw;
-	irr::f32 Pitch;
-	irr::core::vector3df TargetOffset;
-	irr::f32 MinDistance;
-	irr::f32 MaxDistance;
+	//! Distance, yaw and pitch as they are now; the elevation limits as given, turned into the two below.
+	kestrova::camera::SOrbitSettings Now;
 	irr::f32 MinPitch;
 	irr::f32 MaxPitch;
-	irr::f32 MouseSpeed;
-	irr::f32 ZoomStep;
 	bool ZoomInHeld;
 	bool ZoomOutHeld;
 	irr::scene::ISceneNode* TargetNode;

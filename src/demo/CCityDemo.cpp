@@ -3,6 +3,7 @@
 #include "CCheckedArchive.h"
 #include "CCityScene.h"
 #include "CStopSignals.h"
+#include "CWithoutMipMaps.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -89,6 +90,7 @@ void CCityDemo::showLoadingText()
 	Device->getCursorControl()->setVisible(false);
 
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
+	CWithoutMipMaps flat(Device->getVideoDriver());
 	if (gui::IGUIFont* font = env->getFont(kestrova::media::LoadingFont))
 		env->getSkin()->setFont(font);
 	env->addStaticText(L"Laden...", kestrova::demo::LoadingText, false, true, 0, -1);

@@ -2,8 +2,10 @@
 
 #include "CCar.h"
 #include "COrbitCameraAnimator.h"
-#include "ShadowHull.h"
+#include "CSkyNode.h"
 #include "CWalkerAnimator.h"
+#include "CWithoutMipMaps.h"
+#include "ShadowHull.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -67,7 +69,10 @@ CCityScene::CCityScene(IrrlichtDevice* device, bool castShadows)
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	driver->setAmbientLight(video::SColorf(0.50980395f, 0.50980395f, 0.50980395f, 1.0f));
 	driver->setTextureCreationFlag(video::ETCF_OPTIMIZED_FOR_QUALITY, true);
-	MapTexture = driver->getTexture(media::CityMap);
+	{
+		CWithoutMipMaps flat(driver);
+		MapTexture = driver->getTexture(media::CityMap);
+	}
 
 	// The order is the drawing order within each of the engine's passes.
 	addCity();
@@ -180,9 +185,13 @@ void CCityScene::addCar()
 void CCityScene::addSkyBox()
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
-	SkyBox = Device->getSceneManager()->addSkyBoxSceneNode(driver->getTexture(media::SkyTop),
-		driver->getTexture(media::SkyBottom), driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight),
-		driver->getTexture(media::SkyFront), driver->getTexture(media::SkyBack), 0, -1);
+	scene::ISceneManager* smgr = Device->getSceneManager();
+	CWithoutMipMaps flat(driver);
+	// The root node keeps the sky; our creation reference goes right away.
+	SkyBox = new CSkyNode(driver->getTexture(media::SkyTop), driver->getTexture(media::SkyBottom),
+		driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight), driver->getTexture(media::SkyFront),
+		driver->getTexture(media::SkyBack), smgr->getRootSceneNode(), smgr);
+	SkyBox->drop();
 }
 
 void CCityScene::addShadows(bool castShadows)

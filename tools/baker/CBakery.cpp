@@ -1,5 +1,7 @@
 #include "CBakery.h"
 
+#include "CPngEncoder.h"
+
 #include <zip.h>
 
 #include <algorithm>
@@ -63,6 +65,14 @@ void CBakery::addFile(const std::string& name, std::vector<unsigned char> bytes)
 
 void CBakery::addImage(const std::string& name, video::IImage* image, u32 quality)
 {
+	if (core::hasFileExtension(name.c_str(), "png"))
+	{
+		std::vector<unsigned char> png = CPngEncoder::encode(image);
+		if (png.empty())
+			throw std::runtime_error("libpng could not encode " + name);
+		addFile(name, std::move(png));
+		return;
+	}
 	const core::dimension2du size = image->getDimension();
 	// Room for the largest uncompressed encoding plus headers and a palette.
 	std::vector<unsigned char> buffer(size.Width * size.Height * 4 + 4096);

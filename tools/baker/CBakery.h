@@ -22,8 +22,8 @@ public:
 	//! so a name that repeats another one's (in any case) is refused.
 	void addFile(const std::string& name, std::vector<unsigned char> bytes);
 
-	//! Encodes the image with the engine's writer for the name's extension (bmp, tga, jpg, png).
-	//! quality is the writer's parameter (JPEG quality; 0 for its default).
+	//! Encodes the image for the name's extension: PNG with CPngEncoder, the others (bmp, tga, jpg) with the
+	//! engine's writer. quality is the writer's parameter (JPEG quality; 0 for its default).
 	void addImage(const std::string& name, irr::video::IImage* image, irr::u32 quality = 0);
 
 	//! Same for a cairo image surface (ARGB32 or RGB24), alpha un-premultiplied.

@@ -1,10 +1,10 @@
 // Paints the desktop icon, kestrova_icon SIZE OUTPUT.png: the start menu's skyline under a dusk sky, with
 // a tram crossing in front, in a rounded square of SIZE x SIZE pixels.
 #include "menu/MenuSkyline.h"
+#include "paint/Paint.h"
 
 #include <cairo.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
@@ -14,15 +14,10 @@ namespace
 //! The icon is drawn on a canvas of this many units a side and scaled to the size asked for.
 const int Size = 256;
 
+//! The icon's outline: the canvas inset on every side, its corners rounded.
 void roundedSquare(cairo_t* cr, double inset, double radius)
 {
-	const double a = inset, b = Size - inset;
-	cairo_new_sub_path(cr);
-	cairo_arc(cr, b - radius, a + radius, radius, -M_PI / 2, 0);
-	cairo_arc(cr, b - radius, b - radius, radius, 0, M_PI / 2);
-	cairo_arc(cr, a + radius, b - radius, radius, M_PI / 2, M_PI);
-	cairo_arc(cr, a + radius, a + radius, radius, M_PI, 3 * M_PI / 2);
-	cairo_close_path(cr);
+	paint::roundedRectangle(cr, inset, inset, Size - inset, Size - inset, radius);
 }
 
 void paintSky(cairo_t* cr)
@@ -39,12 +34,8 @@ void paintSky(cairo_t* cr)
 void paintTram(cairo_t* cr, double left, double top)
 {
 	const double length = 200, height = 50;
-	cairo_set_source_rgb(cr, 0.86, 0.20, 0.16);
-	cairo_rectangle(cr, left, top, length, height);
-	cairo_fill(cr);
-	cairo_set_source_rgb(cr, 0.98, 0.90, 0.62);
-	cairo_rectangle(cr, left, top + height * 0.55, length, height * 0.12);
-	cairo_fill(cr);
+	paint::fillRect(cr, left, top, length, height, {0.86, 0.20, 0.16});
+	paint::fillRect(cr, left, top + height * 0.55, length, height * 0.12, {0.98, 0.90, 0.62});
 	cairo_set_source_rgb(cr, 0.20, 0.26, 0.36);
 	for (int i = 0; i < 7; ++i)
 		cairo_rectangle(cr, left + 8 + i * 27.5, top + 8, 20, 17);
@@ -54,9 +45,9 @@ void paintTram(cairo_t* cr, double left, double top)
 	for (double x : {left + 30, left + 100, left + 170})
 	{
 		cairo_new_sub_path(cr);
-		cairo_arc(cr, x - 9, top + height + 3, 6, 0, 2 * M_PI);
+		cairo_arc(cr, x - 9, top + height + 3, 6, 0, 2 * irr::core::PI64);
 		cairo_new_sub_path(cr);
-		cairo_arc(cr, x + 9, top + height + 3, 6, 0, 2 * M_PI);
+		cairo_arc(cr, x + 9, top + height + 3, 6, 0, 2 * irr::core::PI64);
 	}
 	cairo_fill(cr);
 	// Pantograph.
@@ -92,12 +83,8 @@ int main(int argc, char** argv)
 	cairo_scale(cr, 0.5, 0.5);
 	paintSkyline(cr, 2 * Size, 2 * 196);
 	cairo_restore(cr);
-	cairo_set_source_rgb(cr, 0.33, 0.33, 0.36);
-	cairo_rectangle(cr, 0, 196, Size, Size - 196);
-	cairo_fill(cr);
-	cairo_set_source_rgb(cr, 0.72, 0.72, 0.74);
-	cairo_rectangle(cr, 0, 198, Size, 3);
-	cairo_fill(cr);
+	paint::fillRect(cr, 0, 196, Size, Size - 196, {0.33, 0.33, 0.36});
+	paint::fillRect(cr, 0, 198, Size, 3, {0.72, 0.72, 0.74});
 	paintTram(cr, 28, 140);
 
 	cairo_reset_clip(cr);

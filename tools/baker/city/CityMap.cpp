@@ -1,12 +1,12 @@
 #include "Bakers.h"
 #include "CBakery.h"
 #include "CityLayout.h"
-#include "CityPaint.h"
 #include "kestrovaKeys.h"
 #include "fonts/FontFiles.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
 #include "menu/CCairoFont.h"
+#include "paint/Paint.h"
 
 #include <cairo.h>
 
@@ -22,7 +22,6 @@ namespace
 // The picture is a power of two; the overlay shows its top-left MapSize.
 const u32 PictureSize = 1024;
 const f64 Margin = 8.0;
-using citypaint::Pi;
 
 //! Pixels per world unit and the world point at the map's middle, to fit the whole city.
 struct SMapView
@@ -45,8 +44,8 @@ SMapView mapView()
 	return {scale, vector2df(centre.X, centre.Z)};
 }
 
-using citypaint::SRgb;
-using citypaint::setColour;
+using paint::SRgb;
+using paint::setColour;
 
 const SRgb Paper{0.16, 0.19, 0.23};
 const SRgb Street{0.98, 0.97, 0.93};
@@ -196,14 +195,14 @@ void CMapPainter::greenery()
 	{
 		const vector2df c = pixel(tree.At.X, tree.At.Y);
 		setColour(Cr, {0.20, 0.50, 0.20});
-		cairo_arc(Cr, c.X, c.Y, std::max(1.5, f64(tree.CrownRadius * View.Scale)), 0, 2 * Pi);
+		cairo_arc(Cr, c.X, c.Y, std::max(1.5, f64(tree.CrownRadius * View.Scale)), 0, 2 * core::PI64);
 		cairo_fill(Cr);
 	}
 	for (const SCityFountain& fountain : City.Fountains)
 	{
 		const vector2df c = pixel(fountain.At.X, fountain.At.Y);
 		setColour(Cr, {0.15, 0.45, 0.80});
-		cairo_arc(Cr, c.X, c.Y, std::max(2.5, f64(fountain.Radius * View.Scale)), 0, 2 * Pi);
+		cairo_arc(Cr, c.X, c.Y, std::max(2.5, f64(fountain.Radius * View.Scale)), 0, 2 * core::PI64);
 		cairo_fill(Cr);
 	}
 }
@@ -223,7 +222,7 @@ void CMapPainter::tramLine()
 		const bool terminus = i == 0 || i + 1 == City.Stops.size();
 		const vector2df c = pixel(stop.U, 0.f);
 		setColour(Cr, Halo);
-		cairo_arc(Cr, c.X, c.Y, terminus ? 7.0 : 5.5, 0, 2 * Pi);
+		cairo_arc(Cr, c.X, c.Y, terminus ? 7.0 : 5.5, 0, 2 * core::PI64);
 		cairo_fill_preserve(Cr);
 		setColour(Cr, Tram);
 		cairo_set_line_width(Cr, 2.5);
@@ -360,7 +359,7 @@ void CMapPainter::legend()
 		else if (entries[i].Symbol == ES_STOP)
 		{
 			setColour(Cr, Halo);
-			cairo_arc(Cr, x + 13.0, row + 7.0, 5.0, 0, 2 * Pi);
+			cairo_arc(Cr, x + 13.0, row + 7.0, 5.0, 0, 2 * core::PI64);
 			cairo_fill_preserve(Cr);
 			setColour(Cr, Tram);
 			cairo_set_line_width(Cr, 2.0);

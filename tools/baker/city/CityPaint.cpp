@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+using namespace irr;
+
 namespace citypaint
 {
 void grain(cairo_surface_t* surface, u32 x0, u32 y0, u32 w, u32 h, f64 amplitude, s32 period, u32 seed, u32 octaves)
@@ -21,7 +23,7 @@ void grain(cairo_surface_t* surface, u32 x0, u32 y0, u32 w, u32 h, f64 amplitude
 			const u32 p = row[x];
 			const auto channel = [&](u32 shift) {
 				const f64 c = f64((p >> shift) & 0xFF) * k;
-				return u32(c < 0.0 ? 0.0 : (c > 255.0 ? 255.0 : c + 0.5)) << shift;
+				return u32(core::clamp(c, 0.0, 255.0) + 0.5) << shift;
 			};
 			row[x] = (p & 0xFF000000u) | channel(16) | channel(8) | channel(0);
 		}

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CityTextures.h"
+#include "paint/Paint.h"
 
 #include <irrlicht.h>
 
@@ -17,37 +18,14 @@ using irr::s32;
 using irr::u32;
 
 const u32 AtlasSize = 1024;
-const f64 Pi = 3.14159265358979323846;
 
-struct SRgb
-{
-	f64 R, G, B;
-	SRgb operator*(f64 k) const { return {R * k, G * k, B * k}; }
-	SRgb mix(const SRgb& o, f64 t) const { return {R + (o.R - R) * t, G + (o.G - G) * t, B + (o.B - B) * t}; }
-};
+//! The city paints with the baker's shared colour record and drawing steps.
+using paint::SRgb;
+using paint::fillRect;
+using paint::line;
+using paint::setColour;
 
 const SRgb Stone{0.76, 0.69, 0.56};
-
-inline void setColour(cairo_t* cr, const SRgb& c, f64 alpha = 1.0)
-{
-	cairo_set_source_rgba(cr, c.R, c.G, c.B, alpha);
-}
-
-inline void fillRect(cairo_t* cr, f64 x, f64 y, f64 w, f64 h, const SRgb& c, f64 alpha = 1.0)
-{
-	setColour(cr, c, alpha);
-	cairo_rectangle(cr, x, y, w, h);
-	cairo_fill(cr);
-}
-
-inline void line(cairo_t* cr, f64 x0, f64 y0, f64 x1, f64 y1, f64 width, const SRgb& c, f64 alpha = 1.0)
-{
-	setColour(cr, c, alpha);
-	cairo_set_line_width(cr, width);
-	cairo_move_to(cr, x0, y0);
-	cairo_line_to(cr, x1, y1);
-	cairo_stroke(cr);
-}
 
 //! Smooth value noise that repeats every `period` lattice steps, so tiles join seamlessly.
 class CTileNoise
@@ -110,7 +88,7 @@ void eachPixel(cairo_surface_t* surface, u32 x0, u32 y0, u32 size, F colour)
 	cairo_surface_flush(surface);
 	unsigned char* data = cairo_image_surface_get_data(surface);
 	const int stride = cairo_image_surface_get_stride(surface);
-	const auto byte = [](f64 c) { return u32(c <= 0.0 ? 0.0 : (c >= 1.0 ? 255.0 : c * 255.0 + 0.5)); };
+	const auto byte = [](f64 c) { return u32(irr::core::clamp(c, 0.0, 1.0) * 255.0 + 0.5); };
 	for (u32 y = 0; y < size; ++y)
 	{
 		u32* row = reinterpret_cast<u32*>(data + (y0 + y) * stride) + x0;

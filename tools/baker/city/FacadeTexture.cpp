@@ -104,7 +104,7 @@ void openingPath(cairo_t* cr, f64 x, f64 y, f64 w, f64 h, EHead head)
 		const f64 r = w / 2.0;
 		cairo_move_to(cr, x, y + h);
 		cairo_line_to(cr, x, y + r);
-		cairo_arc(cr, x + r, y + r, r, Pi, 2.0 * Pi);
+		cairo_arc(cr, x + r, y + r, r, core::PI64, 2.0 * core::PI64);
 		cairo_line_to(cr, x + w, y + h);
 		cairo_close_path(cr);
 	}
@@ -224,7 +224,7 @@ void upperCell(cairo_t* cr, const SStyle& style, ECityFacadeCell cell, u32 seed)
 		for (u32 i = 0; i < 9; ++i)
 		{
 			setColour(cr, i % 2 ? SRgb{0.85, 0.15, 0.18} : SRgb{0.25, 0.50, 0.22});
-			cairo_arc(cr, 37.0 + i * 6.5, 101.0, 4.0, 0, 2 * Pi);
+			cairo_arc(cr, 37.0 + i * 6.5, 101.0, 4.0, 0, 2 * core::PI64);
 			cairo_fill(cr);
 		}
 	}
@@ -358,19 +358,19 @@ void specialCell(cairo_t* cr, ECitySpecialCell cell)
 		cairo_translate(cr, 64.0, 80.0);
 		cairo_scale(cr, 0.5, 1.25);
 		setColour(cr, trim);
-		cairo_arc(cr, 0, 0, 54.0, 0, 2 * Pi);
+		cairo_arc(cr, 0, 0, 54.0, 0, 2 * core::PI64);
 		cairo_fill(cr);
 		setColour(cr, {0.14, 0.20, 0.30});
-		cairo_arc(cr, 0, 0, 48.0, 0, 2 * Pi);
+		cairo_arc(cr, 0, 0, 48.0, 0, 2 * core::PI64);
 		cairo_fill(cr);
 		const SRgb gold{0.85, 0.70, 0.30};
 		for (u32 i = 0; i < 12; ++i)
 		{
-			const f64 a = i * Pi / 6.0;
+			const f64 a = i * core::PI64 / 6.0;
 			line(cr, 38.0 * std::cos(a), 38.0 * std::sin(a), 45.0 * std::cos(a), 45.0 * std::sin(a), 4.0, gold);
 		}
-		line(cr, 0, 0, 20.0 * std::cos(-Pi / 2 - 0.52), 20.0 * std::sin(-Pi / 2 - 0.52), 5.0, gold);
-		line(cr, 0, 0, 34.0 * std::cos(-Pi / 2 + 1.05), 34.0 * std::sin(-Pi / 2 + 1.05), 3.0, gold);
+		line(cr, 0, 0, 20.0 * std::cos(-core::PI64 / 2 - 0.52), 20.0 * std::sin(-core::PI64 / 2 - 0.52), 5.0, gold);
+		line(cr, 0, 0, 34.0 * std::cos(-core::PI64 / 2 + 1.05), 34.0 * std::sin(-core::PI64 / 2 + 1.05), 3.0, gold);
 		cairo_restore(cr);
 		break;
 	}

@@ -230,10 +230,10 @@ void foliage(cairo_t* cr, const SRgb& base, u32 seed)
 		const f64 x = random.range(0.f, f32(RegionSize)), y = random.range(0.f, f32(RegionSize));
 		const f64 lit = 1.25 - 0.75 * (x / RegionSize);
 		setColour(cr, base * (lit * random.range(0.7f, 1.1f)), 0.8);
-		cairo_arc(cr, x, y, random.range(2.f, 5.f), 0, 2 * Pi);
+		cairo_arc(cr, x, y, random.range(2.f, 5.f), 0, 2 * core::PI64);
 		cairo_fill(cr);
 		setColour(cr, base * 0.3, 0.35);
-		cairo_arc(cr, x + 2.0, y + 2.5, random.range(1.f, 3.f), 0, 2 * Pi);
+		cairo_arc(cr, x + 2.0, y + 2.5, random.range(1.f, 3.f), 0, 2 * core::PI64);
 		cairo_fill(cr);
 	}
 }
@@ -265,7 +265,7 @@ void water(cairo_t* cr)
 		cairo_set_line_width(cr, 2.0);
 		cairo_move_to(cr, 0, y);
 		for (f64 x = 0; x <= RegionSize; x += 8.0)
-			cairo_line_to(cr, x, y + 3.0 * std::sin(x / RegionSize * 4.0 * Pi + i));
+			cairo_line_to(cr, x, y + 3.0 * std::sin(x / RegionSize * 4.0 * core::PI64 + i));
 		cairo_stroke(cr);
 	}
 	CCityRandom random(111);
@@ -296,11 +296,11 @@ void signs(cairo_t* cr)
 	// Stop sign: a green H on a yellow disc.
 	fillRect(cr, 128, 0, 128, 128, {0.95, 0.95, 0.92});
 	setColour(cr, {0.96, 0.78, 0.10});
-	cairo_arc(cr, 192, 64, 56, 0, 2 * Pi);
+	cairo_arc(cr, 192, 64, 56, 0, 2 * core::PI64);
 	cairo_fill(cr);
 	setColour(cr, {0.10, 0.50, 0.25});
 	cairo_set_line_width(cr, 5.0);
-	cairo_arc(cr, 192, 64, 56, 0, 2 * Pi);
+	cairo_arc(cr, 192, 64, 56, 0, 2 * core::PI64);
 	cairo_stroke(cr);
 	fillRect(cr, 168, 30, 13, 68, {0.10, 0.50, 0.25});
 	fillRect(cr, 203, 30, 13, 68, {0.10, 0.50, 0.25});

@@ -95,7 +95,7 @@ u32 layOut(const std::vector<SGlyph>& glyphs, s32 ascent, u32 cellHeight, u32 wi
 		// cell, which widens only for ink broader than the advance; so the spacing
 		// stays the face's own. The first cell carries the three key pixels.
 		const s32 cellWidth = std::max({i == 0 ? 3 : 1, glyph.Advance, s32(glyph.Width)});
-		const s32 inkLeft = std::clamp(glyph.Left, 0, cellWidth - s32(glyph.Width));
+		const s32 inkLeft = core::clamp(glyph.Left, 0, cellWidth - s32(glyph.Width));
 		if (u32(cellWidth) + 1 > width)
 			return 0;
 		// The lower-right marker sits one column right of the cell.

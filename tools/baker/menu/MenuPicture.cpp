@@ -6,11 +6,11 @@
 #include "fonts/FontFiles.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
+#include "paint/Paint.h"
 
 #include <cairo.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
 
 using namespace irr;
@@ -31,38 +31,22 @@ const core::recti Card(172, 60, 678, 308);
 //! The smaller card below it that tells the demo's keys.
 const core::recti KeysCard(172, 326, 678, 432);
 
-struct SColour
-{
-	double Red, Green, Blue;
-};
+using paint::SRgb;
+using paint::roundedRectangle;
+using paint::setColour;
 
-const SColour SkyTop{0.875, 0.914, 0.949};
-const SColour Paper{0.969, 0.957, 0.929};
-const SColour CardPaper{0.988, 0.984, 0.969};
-const SColour CardEdge{0.835, 0.812, 0.757};
-const SColour Ink{0.173, 0.227, 0.306};
-const SColour Accent{0.490, 0.392, 0.227};
-
-void setColour(cairo_t* cr, const SColour& c, double alpha = 1.0)
-{
-	cairo_set_source_rgba(cr, c.Red, c.Green, c.Blue, alpha);
-}
-
-void roundedRectangle(cairo_t* cr, double x, double y, double w, double h, double r)
-{
-	cairo_new_sub_path(cr);
-	cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-	cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-	cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-	cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-	cairo_close_path(cr);
-}
+const SRgb SkyTop{0.875, 0.914, 0.949};
+const SRgb Paper{0.969, 0.957, 0.929};
+const SRgb CardPaper{0.988, 0.984, 0.969};
+const SRgb CardEdge{0.835, 0.812, 0.757};
+const SRgb Ink{0.173, 0.227, 0.306};
+const SRgb Accent{0.490, 0.392, 0.227};
 
 void paintBackground(cairo_t* cr)
 {
 	cairo_pattern_t* sky = cairo_pattern_create_linear(0, 0, 0, Height);
-	cairo_pattern_add_color_stop_rgb(sky, 0.0, SkyTop.Red, SkyTop.Green, SkyTop.Blue);
-	cairo_pattern_add_color_stop_rgb(sky, 0.62, Paper.Red, Paper.Green, Paper.Blue);
+	paint::addColourStop(sky, 0.0, SkyTop);
+	paint::addColourStop(sky, 0.62, Paper);
 	cairo_set_source(cr, sky);
 	cairo_paint(cr);
 	cairo_pattern_destroy(sky);
@@ -70,16 +54,17 @@ void paintBackground(cairo_t* cr)
 
 void paintCard(cairo_t* cr, const core::recti& card)
 {
-	const double x = card.UpperLeftCorner.X, y = card.UpperLeftCorner.Y;
-	const double w = card.getWidth(), h = card.getHeight();
+	const double x0 = card.UpperLeftCorner.X, y0 = card.UpperLeftCorner.Y;
+	const double x1 = card.LowerRightCorner.X, y1 = card.LowerRightCorner.Y;
 	// A soft shadow from a few widening, faint outlines.
 	for (int i = 6; i >= 1; --i)
 	{
-		roundedRectangle(cr, x - i * 0.5, y - i * 0.5 + 2, w + i, h + i, 7 + i * 0.5);
+		const double grow = i * 0.5;
+		roundedRectangle(cr, x0 - grow, y0 - grow + 2, x1 + grow, y1 + grow + 2, 7 + grow);
 		cairo_set_source_rgba(cr, 0.25, 0.30, 0.38, 0.012 * (7 - i));
 		cairo_fill(cr);
 	}
-	roundedRectangle(cr, x + 0.5, y + 0.5, w - 1, h - 1, 6);
+	roundedRectangle(cr, x0 + 0.5, y0 + 0.5, x1 - 0.5, y1 - 0.5, 6);
 	setColour(cr, CardPaper);
 	cairo_fill_preserve(cr);
 	setColour(cr, CardEdge);
@@ -229,7 +214,7 @@ void addGrain(cairo_surface_t* surface)
 			for (int shift = 0; shift < 24; shift += 8)
 			{
 				const int value = int((pixel >> shift) & 0xFF) + offset;
-				result |= uint32_t(value < 0 ? 0 : value > 255 ? 255 : value) << shift;
+				result |= uint32_t(core::clamp(value, 0, 255)) << shift;
 			}
 			row[x] = result;
 		}

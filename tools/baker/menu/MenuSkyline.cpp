@@ -1,6 +1,6 @@
 #include "MenuSkyline.h"
+#include "paint/Paint.h"
 
-#include <cmath>
 #include <cstdint>
 
 namespace
@@ -24,16 +24,16 @@ private:
 struct SLayer
 {
 	uint32_t Seed;
-	double Red, Green, Blue;
+	paint::SRgb Colour;
 	double MinHeight, MaxHeight; //!< above the picture's bottom
 	double MinWidth, MaxWidth;
 };
 
 // Far to near: the haze lightens and cools the far rows.
 const SLayer Layers[] = {
-	{11, 0.835, 0.866, 0.902, 115, 190, 26, 60},
-	{23, 0.760, 0.800, 0.851, 72, 140, 30, 70},
-	{37, 0.667, 0.718, 0.784, 30, 84, 34, 80},
+	{11, {0.835, 0.866, 0.902}, 115, 190, 26, 60},
+	{23, {0.760, 0.800, 0.851}, 72, 140, 30, 70},
+	{37, {0.667, 0.718, 0.784}, 30, 84, 34, 80},
 };
 
 void gable(cairo_t* cr, double x, double top, double w, double pitch)
@@ -91,7 +91,7 @@ void paintTelevisionTower(cairo_t* cr, double x, double ground, double ball)
 	cairo_line_to(cr, x + 7, ground);
 	cairo_close_path(cr);
 	cairo_new_sub_path(cr);
-	cairo_arc(cr, x, ball, 12, 0, 2 * M_PI);
+	cairo_arc(cr, x, ball, 12, 0, 2 * irr::core::PI64);
 	cairo_rectangle(cr, x - 1.5, ball - 62, 3, 50);
 }
 
@@ -101,7 +101,7 @@ void paintCathedral(cairo_t* cr, double x, double ground)
 	cairo_rectangle(cr, x - 58, ground - 70, 116, 70);
 	cairo_rectangle(cr, x - 24, ground - 100, 48, 32);
 	cairo_new_sub_path(cr);
-	cairo_arc(cr, x, ground - 100, 24, M_PI, 2 * M_PI);
+	cairo_arc(cr, x, ground - 100, 24, irr::core::PI64, 2 * irr::core::PI64);
 	cairo_rectangle(cr, x - 4, ground - 138, 8, 16);
 	cairo_move_to(cr, x - 4, ground - 138);
 	cairo_line_to(cr, x, ground - 152);
@@ -114,7 +114,7 @@ void paintSkyline(cairo_t* cr, int width, int height)
 {
 	for (const SLayer& layer : Layers)
 	{
-		cairo_set_source_rgb(cr, layer.Red, layer.Green, layer.Blue);
+		paint::setColour(cr, layer.Colour);
 		paintRow(cr, layer, width, height);
 		// The landmarks stand in the far and the middle row.
 		if (&layer == &Layers[0])

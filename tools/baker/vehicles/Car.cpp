@@ -18,12 +18,7 @@ using kestrova::media::CarWheel;
 
 FUvMap bodyRampMap(ERamp ramp)
 {
-	return rampMap(bodyRamp(ramp), bodyShade);
-}
-
-FUvMap bodyPictureMap(const SPicture& p, int uAxis, int vAxis)
-{
-	return paint::pictureMap(p, BodyTextureSize, BodyTextureSize, uAxis, vAxis);
+	return rampMap(BodyTexture.ramp(ramp), bodyShade);
 }
 
 std::vector<vector3df> ringAt(f32 x, const std::vector<vector2df>& section)
@@ -120,9 +115,9 @@ void cabin(CShapeBuilder& b)
 	for (const SStation& s : stations)
 		rings.push_back(ringAt(s.X, roundedSection(62, 66, 235, s.Top, 5, 18, 3)));
 
-	const FUvMap side = bodyPictureMap(CabinSide, 0, 1);
-	const FUvMap screen = bodyPictureMap(Windscreen, 2, 1);
-	const FUvMap back = bodyPictureMap(CabinBack, 2, 1);
+	const FUvMap side = BodyTexture.pictureMap(CabinSide, 0, 1);
+	const FUvMap screen = BodyTexture.pictureMap(Windscreen, 2, 1);
+	const FUvMap back = BodyTexture.pictureMap(CabinBack, 2, 1);
 	const FUvMap paint = bodyRampMap(ERAMP_PAINT);
 	const FUvMap roof = bodyRampMap(ERAMP_ROOF);
 	const FUvMap under = bodyRampMap(ERAMP_DARK);
@@ -140,14 +135,14 @@ void cabin(CShapeBuilder& b)
 
 void bonnetAndRadiator(CShapeBuilder& b)
 {
-	const FUvMap hoodSide = bodyPictureMap(HoodSide, 0, 1);
+	const FUvMap hoodSide = BodyTexture.pictureMap(HoodSide, 0, 1);
 	const FUvMap paint = bodyRampMap(ERAMP_PAINT);
 	b.loft({ringAt(-326, roundedSection(50, 100, 226, 252, 0, 16, 4)), ringAt(-116, roundedSection(58, 100, 226, 255, 0, 16, 4))},
 		false, false, [=](const vector3df& pos, const vector3df& normal, const SShapeFace& face) {
 			return std::fabs(face.Normal.Z) > 0.55f ? hoodSide(pos, normal, face) : paint(pos, normal, face);
 		});
 
-	const FUvMap grille = bodyPictureMap(Grille, 2, 1);
+	const FUvMap grille = BodyTexture.pictureMap(Grille, 2, 1);
 	const FUvMap shell = bodyRampMap(ERAMP_CHROME);
 	const std::vector<vector2df> opening = roundedSection(48, 82, 200, 258, 0, 22, 0);
 	b.loft({ringAt(-350, opening), ringAt(-324, opening)}, true, false,
@@ -164,12 +159,12 @@ void lamps(CShapeBuilder& b)
 	for (f32 side : {-1.f, 1.f})
 	{
 		const vector3df head(-362, 214, MiddleZ + side * 78);
-		lamp(b, head, ahead, 26, planarMap(bodyPicture(Lens), 2, head.Z - 23, head.Z + 23, 1, head.Y + 23, head.Y - 23));
+		lamp(b, head, ahead, 26, planarMap(BodyTexture.picture(Lens), 2, head.Z - 23, head.Z + 23, 1, head.Y + 23, head.Y - 23));
 		const vector3df cowl(-124, 246, MiddleZ + side * 66);
-		lamp(b, cowl, ahead, 7, planarMap(bodyPicture(Lens), 2, cowl.Z - 6, cowl.Z + 6, 1, cowl.Y + 6, cowl.Y - 6));
+		lamp(b, cowl, ahead, 7, planarMap(BodyTexture.picture(Lens), 2, cowl.Z - 6, cowl.Z + 6, 1, cowl.Y + 6, cowl.Y - 6));
 	}
 	b.rod({-356, 190, MiddleZ - 80}, {-356, 190, MiddleZ + 80}, 3.5f, bodyRampMap(ERAMP_CHROME));
-	lamp(b, {291, 100, MiddleZ - 100}, {1, 0, 0}, 9, rampMap(bodyRamp(ERAMP_RED), [](const vector3df&) { return 0.9f; }));
+	lamp(b, {291, 100, MiddleZ - 100}, {1, 0, 0}, 9, rampMap(BodyTexture.ramp(ERAMP_RED), [](const vector3df&) { return 0.9f; }));
 }
 
 void bumper(CShapeBuilder& b, f32 x, f32 frameEnd)
@@ -224,15 +219,15 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 	const u32 sides = 32;
 	b.lathe({{62, -15}, {75, -18.6f}, {r - 6, -15}, {r - 1.6f, -9.5f}, {r, -3}, {r, 3},
 				{r - 1.6f, 9.5f}, {r - 6, 15}, {75, 18.6f}, {62, 15}},
-		sides, rampMap(wheelRamp(ERAMP_RUBBER), lean(0.3f, 0.55f)));
+		sides, rampMap(WheelTexture.ramp(ERAMP_RUBBER), lean(0.3f, 0.55f)));
 
-	const FUvMap rim = rampMap(wheelRamp(ERAMP_CREAM), lean(0.35f, 0.5f));
+	const FUvMap rim = rampMap(WheelTexture.ramp(ERAMP_CREAM), lean(0.35f, 0.5f));
 	b.lathe({{63.5f, 16.5f}, {60, 7}}, sides, rim);
 	b.lathe({{60, -7}, {63.5f, -16.5f}}, sides, rim);
 
 	core::matrix4 toLocal;
 	frame.getInverse(toLocal);
-	const SUvRect disc = wheelPicture(WheelDisc);
+	const SUvRect disc = WheelTexture.picture(WheelDisc);
 	const FUvMap spokes = [=](const vector3df& pos, const vector3df&, const SShapeFace&) {
 		vector3df local;
 		toLocal.transformVect(local, pos);
@@ -242,7 +237,7 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 	b.lathe({{60, 7}, {14, 19}}, sides, spokes);
 	b.lathe({{14, -19}, {60, -7}}, sides, spokes);
 
-	const FUvMap cap = rampMap(wheelRamp(ERAMP_CHROME), lean(0.25f, 0.72f));
+	const FUvMap cap = rampMap(WheelTexture.ramp(ERAMP_CHROME), lean(0.25f, 0.72f));
 	b.lathe({{14, 19}, {14, 24}, {9, 30}, {0, 32}}, 12, cap);
 	b.lathe({{0, -32}, {9, -30}, {14, -24}, {14, -19}}, 12, cap);
 	b.setTransform(core::matrix4());
@@ -252,15 +247,22 @@ void wheel(CShapeBuilder& b, const core::matrix4& frame)
 
 void bakeCar(CBakery& bakery)
 {
+	// The engine's loader looks for each corner among all the vertices its material's buffer holds so far,
+	// so loading a buffer takes time with the square of its size: each part of the body is a material of
+	// its own, all with the body's picture.
 	SMeshRecord body;
-	CShapeBuilder shell(body, body.addMaterial({"body", CarBody}));
+	CShapeBuilder shell(body, body.addMaterial({"cabin", CarBody}));
 	cabin(shell);
+	shell.setMaterial(body.addMaterial({"bonnet", CarBody}));
 	bonnetAndRadiator(shell);
 	lamps(shell);
+	shell.setMaterial(body.addMaterial({"fenders", CarBody}));
 	fender(shell, MiddleZ - 52, MiddleZ - 118);
 	fender(shell, MiddleZ + 52, MiddleZ + 118);
+	shell.setMaterial(body.addMaterial({"bumpers", CarBody}));
 	bumper(shell, -400, -352);
 	bumper(shell, 349, 300);
+	shell.setMaterial(body.addMaterial({"chassis", CarBody}));
 	chassis(shell);
 	trunk(shell);
 	shell.setMaterial(body.addMaterial({"spare", CarWheel}));

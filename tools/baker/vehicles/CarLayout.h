@@ -19,9 +19,11 @@ const irr::f32 MiddleZ = (LeftWheelZ + RightWheelZ) / 2;
 const irr::f32 TyreRadius = AxleY + 10 / kestrova::car::Scale;
 const irr::f32 HubRadius = 62; //!< radius of the spoked disc inside the tyre
 
-using paint::SPicture;
+using vehiclepaint::SPicture;
+using vehiclepaint::STextureLayout;
 
-const int BodyTextureSize = 1024;
+//! The body's texture: the pictures that follow, and the ramps in the rows under the cabin side.
+const STextureLayout BodyTexture{1024, 1024, 0, 512, 640, 48};
 //! Cabin side, front to the left: X along, Y up.
 const SPicture CabinSide{0, 0, 640, 576, -125, 185, 340, 60};
 //! Bonnet side with its louvres: X along, Y up.
@@ -35,8 +37,8 @@ const SPicture CabinBack{800, 384, 1024, 640, MiddleZ - 62, MiddleZ + 62, 340, 6
 //! Headlamp glass, a disc of radius 1 about its middle.
 const SPicture Lens{640, 528, 768, 656, -1, 1, 1, -1};
 
-const int WheelTextureWidth = 1024;
-const int WheelTextureHeight = 512;
+//! The wheel's texture: the disc on the left, the ramps on the right.
+const STextureLayout WheelTexture{1024, 512, 512, 1024, 0, 48};
 //! The spoked disc, HubRadius about its middle.
 const SPicture WheelDisc{0, 0, 512, 512, -HubRadius, HubRadius, HubRadius, -HubRadius};
 
@@ -57,12 +59,6 @@ enum ERamp
 
 //! Colour of a ramp at brightness s in [0, 1].
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
-
-//! Where the ramps lie in each texture.
-SUvRect bodyRamp(ERamp ramp);
-SUvRect wheelRamp(ERamp ramp);
-SUvRect bodyPicture(const SPicture& picture);
-SUvRect wheelPicture(const SPicture& picture);
 
 //! The light baked into the body: half-Lambert from ahead and above.
 irr::f32 bodyShade(const irr::core::vector3df& normal);

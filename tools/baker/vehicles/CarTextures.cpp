@@ -5,29 +5,18 @@
 using namespace irr;
 using video::SColorf;
 
-using namespace paint;
+using namespace vehiclepaint;
 
 namespace car
 {
 namespace
 {
-const SRampRows BodyRamps{0, 512, 640, 48, BodyTextureSize, BodyTextureSize};
-const SRampRows WheelRamps{512, 1024, 0, 48, WheelTextureWidth, WheelTextureHeight};
-
-SColorf colourOf(int r, f32 s)
-{
-	return rampColour(ERamp(r), s);
-}
-
 void paintCabinSide(cairo_t* cr)
 {
 	enterPicture(cr, CabinSide);
 	cairo_pattern_t* body = cairo_pattern_create_linear(0, 60, 0, 240);
 	for (f32 k : {0.f, 0.5f, 1.f})
-	{
-		const SColorf c = rampColour(ERAMP_PAINT, 0.3f + 0.26f * k);
-		cairo_pattern_add_color_stop_rgb(body, k, c.r, c.g, c.b);
-	}
+		paint::addColourStop(body, k, rampColour(ERAMP_PAINT, 0.3f + 0.26f * k));
 	cairo_set_source(cr, body);
 	cairo_rectangle(cr, -130, 50, 320, 300);
 	cairo_fill(cr);
@@ -52,19 +41,14 @@ void paintCabinSide(cairo_t* cr)
 	cairo_set_line_width(cr, 0.7);
 	cairo_stroke(cr);
 
-	roundedRectangle(cr, -89, 246, -5, 304, 4);
-	glass(cr, 246, 304, -89, -5, 1);
-	roundedRectangle(cr, -89, 246, -5, 304, 4);
-	setColour(cr, chrome(0.85f));
-	cairo_set_line_width(cr, 1.6);
-	cairo_stroke(cr);
+	framedPane(cr, -89, 246, -5, 304, 4, 1, chrome(0.85f), 1.6);
 
 	// Rear quarter window with its rounded back corner.
 	cairo_new_sub_path(cr);
 	cairo_move_to(cr, 17, 246);
 	cairo_line_to(cr, 124, 246);
 	cairo_line_to(cr, 124, 280);
-	cairo_arc(cr, 100, 280, 24, 0, M_PI / 2);
+	cairo_arc(cr, 100, 280, 24, 0, core::PI64 / 2);
 	cairo_line_to(cr, 17, 304);
 	cairo_close_path(cr);
 	cairo_path_t* quarter = cairo_copy_path(cr);
@@ -78,7 +62,7 @@ void paintCabinSide(cairo_t* cr)
 	roundedRectangle(cr, -20, 212, -2, 217.5, 2.5);
 	setColour(cr, chrome(0.9f));
 	cairo_fill(cr);
-	cairo_arc(cr, -3.5, 214.7, 3.2, 0, 2 * M_PI);
+	cairo_arc(cr, -3.5, 214.7, 3.2, 0, 2 * core::PI64);
 	setColour(cr, chrome(0.3f));
 	cairo_fill(cr);
 	for (double y : {120.0, 205.0})
@@ -105,9 +89,8 @@ void paintHoodSide(cairo_t* cr)
 {
 	enterPicture(cr, HoodSide);
 	cairo_pattern_t* body = cairo_pattern_create_linear(0, 100, 0, 262);
-	const SColorf low = rampColour(ERAMP_PAINT, 0.36f), high = rampColour(ERAMP_PAINT, 0.6f);
-	cairo_pattern_add_color_stop_rgb(body, 0, low.r, low.g, low.b);
-	cairo_pattern_add_color_stop_rgb(body, 1, high.r, high.g, high.b);
+	paint::addColourStop(body, 0, rampColour(ERAMP_PAINT, 0.36f));
+	paint::addColourStop(body, 1, rampColour(ERAMP_PAINT, 0.6f));
 	cairo_set_source(cr, body);
 	cairo_rectangle(cr, -340, 95, 240, 170);
 	cairo_fill(cr);
@@ -134,10 +117,7 @@ void paintGrille(cairo_t* cr)
 	cairo_translate(cr, MiddleZ, 0);
 	cairo_pattern_t* shell = cairo_pattern_create_linear(0, 258, 0, 82);
 	for (f32 k : {0.f, 0.45f, 0.5f, 1.f})
-	{
-		const SColorf c = chrome(k < 0.47f ? 0.95f - k * 0.5f : 0.5f - (k - 0.5f) * 0.3f);
-		cairo_pattern_add_color_stop_rgb(shell, k, c.r, c.g, c.b);
-	}
+		paint::addColourStop(shell, k, chrome(k < 0.47f ? 0.95f - k * 0.5f : 0.5f - (k - 0.5f) * 0.3f));
 	cairo_set_source(cr, shell);
 	cairo_rectangle(cr, -60, 70, 120, 200);
 	cairo_fill(cr);
@@ -162,7 +142,7 @@ void paintGrille(cairo_t* cr)
 	cairo_save(cr);
 	cairo_translate(cr, 0, 236);
 	cairo_scale(cr, 13, 5.5);
-	cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+	cairo_arc(cr, 0, 0, 1, 0, 2 * core::PI64);
 	cairo_restore(cr);
 	setColour(cr, SColorf(0.1f, 0.2f, 0.55f));
 	cairo_fill_preserve(cr);
@@ -177,12 +157,7 @@ void paintWindscreen(cairo_t* cr)
 	enterPicture(cr, Windscreen);
 	cairo_translate(cr, MiddleZ, 0);
 	fillBand(cr, -70, 70, 250, 340, rampColour(ERAMP_PAINT, 0.78f));
-	roundedRectangle(cr, -53, 267, 53, 323, 3);
-	glass(cr, 267, 323, -53, 53, 1.05f);
-	roundedRectangle(cr, -53, 267, 53, 323, 3);
-	setColour(cr, chrome(0.9f));
-	cairo_set_line_width(cr, 1.6);
-	cairo_stroke(cr);
+	framedPane(cr, -53, 267, 53, 323, 3, 1.05f, chrome(0.9f), 1.6);
 	line(cr, -24, 321, -4, 296, 1.1, SColorf(0.05f, 0.05f, 0.05f));
 	line(cr, 24, 321, 44, 296, 1.1, SColorf(0.05f, 0.05f, 0.05f));
 	cairo_restore(cr);
@@ -198,12 +173,7 @@ void paintCabinBack(cairo_t* cr)
 	fillBand(cr, -70, 70, 228, 237, rampColour(ERAMP_BLACK, 0.5f));
 	line(cr, -70, 232.5, 70, 232.5, 1.3, rampColour(ERAMP_CREAM, 0.75f));
 	line(cr, -70, 92, 70, 92, 1.0, rampColour(ERAMP_CREAM, 0.7f));
-	roundedRectangle(cr, -28, 262, 28, 292, 7);
-	glass(cr, 262, 292, -28, 28, 0.7f);
-	roundedRectangle(cr, -28, 262, 28, 292, 7);
-	setColour(cr, chrome(0.85f));
-	cairo_set_line_width(cr, 1.6);
-	cairo_stroke(cr);
+	framedPane(cr, -28, 262, 28, 292, 7, 0.7f, chrome(0.85f), 1.6);
 	cairo_restore(cr);
 }
 
@@ -221,11 +191,11 @@ void paintLens(cairo_t* cr)
 	cairo_set_line_width(cr, 0.025);
 	for (double r : {0.22, 0.4, 0.56, 0.7, 0.82})
 	{
-		cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+		cairo_arc(cr, 0, 0, r, 0, 2 * core::PI64);
 		cairo_set_source_rgba(cr, 0.45, 0.45, 0.42, 0.45);
 		cairo_stroke(cr);
 	}
-	cairo_arc(cr, 0, 0, 0.95, 0, 2 * M_PI);
+	cairo_arc(cr, 0, 0, 0.95, 0, 2 * core::PI64);
 	setColour(cr, chrome(0.85f));
 	cairo_set_line_width(cr, 0.1);
 	cairo_stroke(cr);
@@ -248,7 +218,7 @@ void paintWheelDisc(cairo_t* cr)
 	for (int pass = 0; pass < 2; ++pass)
 		for (int k = 0; k < 32; ++k)
 		{
-			const double a = k * 2 * M_PI / 32;
+			const double a = k * 2 * core::PI64 / 32;
 			const double hub = k % 2 ? 15.5 : 18.5;
 			const double b = a + (k % 2 ? 0.42 : -0.42);
 			cairo_move_to(cr, hub * std::cos(a), hub * std::sin(a));
@@ -267,28 +237,28 @@ void paintWheelDisc(cairo_t* cr)
 		}
 
 	cairo_set_line_width(cr, 7.5);
-	cairo_arc(cr, 0, 0, 58.5, 0, 2 * M_PI);
+	cairo_arc(cr, 0, 0, 58.5, 0, 2 * core::PI64);
 	setColour(cr, rampColour(ERAMP_CREAM, 0.7f));
 	cairo_stroke(cr);
 	cairo_set_line_width(cr, 0.8);
 	for (double r : {55.0, 61.8})
 	{
-		cairo_arc(cr, 0, 0, r, 0, 2 * M_PI);
+		cairo_arc(cr, 0, 0, r, 0, 2 * core::PI64);
 		setColour(cr, rampColour(ERAMP_CREAM, 0.25f));
 		cairo_stroke(cr);
 	}
 
-	cairo_arc(cr, 0, 0, 20.5, 0, 2 * M_PI);
+	cairo_arc(cr, 0, 0, 20.5, 0, 2 * core::PI64);
 	setColour(cr, chrome(0.75f));
 	cairo_fill(cr);
-	cairo_arc(cr, 0, 0, 20.5, 0, 2 * M_PI);
+	cairo_arc(cr, 0, 0, 20.5, 0, 2 * core::PI64);
 	setColour(cr, chrome(0.2f));
 	cairo_set_line_width(cr, 1);
 	cairo_stroke(cr);
 	for (int k = 0; k < 6; ++k)
 	{
-		const double a = k * M_PI / 3;
-		cairo_arc(cr, 17 * std::cos(a), 17 * std::sin(a), 1.6, 0, 2 * M_PI);
+		const double a = k * core::PI64 / 3;
+		cairo_arc(cr, 17 * std::cos(a), 17 * std::sin(a), 1.6, 0, 2 * core::PI64);
 		setColour(cr, chrome(0.35f));
 		cairo_fill(cr);
 	}
@@ -310,62 +280,29 @@ SColorf rampColour(ERamp r, f32 s)
 	case ERAMP_RED: return plus(scaled(0.8f, 0.08f, 0.06f, 0.5f + 0.6f * s), s > 0.85f ? 0.3f : 0);
 	case ERAMP_COUNT: break;
 	}
-	return SColorf(1, 0, 1);
-}
-
-SUvRect bodyRamp(ERamp r)
-{
-	return BodyRamps.row(r);
-}
-
-SUvRect wheelRamp(ERamp r)
-{
-	return WheelRamps.row(r);
-}
-
-SUvRect bodyPicture(const SPicture& p)
-{
-	return pictureRegion(p, BodyTextureSize, BodyTextureSize);
-}
-
-SUvRect wheelPicture(const SPicture& p)
-{
-	return pictureRegion(p, WheelTextureWidth, WheelTextureHeight);
+	return UnknownRamp;
 }
 
 f32 bodyShade(const core::vector3df& normal)
 {
 	static const core::vector3df light = core::vector3df(-0.45f, 1, 0).normalize();
-	return 0.5f + 0.5f * normal.dotProduct(light);
+	return halfLambert(normal, light);
 }
 
 cairo_surface_t* paintBodyTexture()
 {
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, BodyTextureSize, BodyTextureSize);
-	cairo_t* cr = cairo_create(surface);
-	cairo_set_source_rgb(cr, 0.3, 0.3, 0.3);
-	cairo_paint(cr);
-	BodyRamps.paint(cr, ERAMP_COUNT, colourOf);
-	paintCabinSide(cr);
-	paintHoodSide(cr);
-	paintGrille(cr);
-	paintWindscreen(cr);
-	paintCabinBack(cr);
-	paintLens(cr);
-	cairo_destroy(cr);
-	return surface;
+	return paintTexture(BodyTexture, 0.3, rampColour, [](cairo_t* cr) {
+		paintCabinSide(cr);
+		paintHoodSide(cr);
+		paintGrille(cr);
+		paintWindscreen(cr);
+		paintCabinBack(cr);
+		paintLens(cr);
+	});
 }
 
 cairo_surface_t* paintWheelTexture()
 {
-	cairo_surface_t* surface =
-		cairo_image_surface_create(CAIRO_FORMAT_RGB24, WheelTextureWidth, WheelTextureHeight);
-	cairo_t* cr = cairo_create(surface);
-	cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-	cairo_paint(cr);
-	WheelRamps.paint(cr, ERAMP_COUNT, colourOf);
-	paintWheelDisc(cr);
-	cairo_destroy(cr);
-	return surface;
+	return paintTexture(WheelTexture, 0.05, rampColour, paintWheelDisc);
 }
 }

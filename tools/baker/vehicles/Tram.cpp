@@ -24,12 +24,7 @@ const f32 GaugeHalf = 5.74f; //!< standard gauge, 1435 mm, from rail middle to r
 
 FUvMap rampOf(ERamp r)
 {
-	return rampMap(ramp(r), shade);
-}
-
-FUvMap pictureOf(const SPicture& p, int uAxis, int vAxis)
-{
-	return paint::pictureMap(p, TextureSize, TextureSize, uAxis, vAxis);
+	return rampMap(Texture.ramp(r), shade);
 }
 
 //! A ring across the tram at x: the section's (across, up) become (Y, Z).
@@ -50,8 +45,8 @@ std::vector<vector2df> bodySection(f32 halfWidth, f32 top)
 //! Chooses a texture region per face: the cab front, the side picture, the roof or the underside.
 FUvMap bodyMap(const SPicture& side, const SPicture* front)
 {
-	const FUvMap sides = pictureOf(side, 0, 2);
-	const FUvMap cab = front ? pictureOf(*front, 1, 2) : FUvMap();
+	const FUvMap sides = Texture.pictureMap(side, 0, 2);
+	const FUvMap cab = front ? Texture.pictureMap(*front, 1, 2) : FUvMap();
 	const FUvMap roof = rampOf(ERAMP_ROOF);
 	const FUvMap under = rampOf(ERAMP_METAL);
 	const FUvMap joint = rampOf(ERAMP_SKIRT);

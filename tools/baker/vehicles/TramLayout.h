@@ -7,7 +7,8 @@
 //! on the track's line, the rails' top 2 units below it.
 namespace tram
 {
-using paint::SPicture;
+using vehiclepaint::SPicture;
+using vehiclepaint::STextureLayout;
 
 const irr::f32 RailZ = -2;
 const irr::f32 HalfWidth = 9.6f;
@@ -19,7 +20,8 @@ const irr::f32 NoseX = 106;
 const irr::f32 JointX = 26;
 const irr::f32 MiddleHalfLength = 24;
 
-const int TextureSize = 1024;
+//! The texture: the pictures that follow, and the ramps in the rows under the middle side.
+const STextureLayout Texture{1024, 1024, 0, 640, 512, 48};
 //! Side of the front section, nose to the left: X along, Z up. The back section shows it mirrored.
 const SPicture EndSide{0, 0, 1024, 256, -NoseX, -JointX, 27, -2};
 const SPicture EndSideMirrored{0, 0, 1024, 256, NoseX, JointX, 27, -2};
@@ -44,7 +46,6 @@ enum ERamp
 };
 
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
-SUvRect ramp(ERamp ramp);
 
 //! The light baked into the tram: half-Lambert from above and a little ahead.
 irr::f32 shade(const irr::core::vector3df& normal);

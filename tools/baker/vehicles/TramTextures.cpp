@@ -6,19 +6,13 @@
 
 using namespace irr;
 using video::SColorf;
-using namespace paint;
+using namespace vehiclepaint;
 
 namespace tram
 {
 namespace
 {
-const SRampRows Ramps{0, 640, 512, 48, TextureSize, TextureSize};
 const SColorf Yellow(0.98f, 0.74f, 0.12f);
-
-SColorf colourOf(int r, f32 s)
-{
-	return rampColour(ERamp(r), s);
-}
 
 //! The bands every side shares: skirt, teal waist with its yellow line, glass, a roof line.
 void paintBands(cairo_t* cr, f32 from, f32 to)
@@ -52,7 +46,7 @@ void door(cairo_t* cr, f32 a, f32 b)
 		roundedRectangle(cr, l + 0.8, 4.2, r - 0.8, 19.8, 0.5);
 		glass(cr, 4.2, 19.8, l + 0.8, r - 0.8, 0.8f);
 	}
-	cairo_arc(cr, b + 0.8, 7.6, 0.42, 0, 2 * M_PI);
+	cairo_arc(cr, b + 0.8, 7.6, 0.42, 0, 2 * core::PI64);
 	cairo_set_source_rgb(cr, 0.2, 0.75, 0.3);
 	cairo_fill(cr);
 }
@@ -80,12 +74,12 @@ void paintEndSide(cairo_t* cr)
 		pillar(cr, x);
 	door(cr, -84, -72);
 	door(cr, -46, -34);
-	cairo_arc(cr, -100.5, 7.3, 0.35, 0, 2 * M_PI);
+	cairo_arc(cr, -100.5, 7.3, 0.35, 0, 2 * core::PI64);
 	setColour(cr, Yellow);
 	cairo_fill(cr);
 
 	// The city's emblem: a wave in a ring.
-	cairo_arc(cr, -58, 7.6, 1.3, 0, 2 * M_PI);
+	cairo_arc(cr, -58, 7.6, 1.3, 0, 2 * core::PI64);
 	setColour(cr, rampColour(ERAMP_TEAL, 0.5f));
 	cairo_set_line_width(cr, 0.3);
 	cairo_stroke(cr);
@@ -134,12 +128,7 @@ void paintFront(cairo_t* cr)
 		cairo_fill(cr);
 	}
 
-	roundedRectangle(cr, -8.6, 9.3, 8.6, 21.8, 1.5);
-	glass(cr, 9.3, 21.8, -8.6, 8.6, 0.9f);
-	roundedRectangle(cr, -8.6, 9.3, 8.6, 21.8, 1.5);
-	cairo_set_source_rgb(cr, 0.05, 0.05, 0.05);
-	cairo_set_line_width(cr, 0.35);
-	cairo_stroke(cr);
+	framedPane(cr, -8.6, 9.3, 8.6, 21.8, 1.5, 0.9f, {0.05, 0.05, 0.05}, 0.35);
 	for (f32 x : {-3.f, 3.f})
 		line(cr, x, 9.6, x - 4.5, 17.2, 0.18, SColorf(0.04f, 0.04f, 0.04f));
 
@@ -177,31 +166,21 @@ SColorf rampColour(ERamp r, f32 s)
 	case ERAMP_BELLOWS: return scaled(0.12f, 0.12f, 0.13f, 0.45f + 0.8f * s);
 	case ERAMP_COUNT: break;
 	}
-	return SColorf(1, 0, 1);
-}
-
-SUvRect ramp(ERamp r)
-{
-	return Ramps.row(r);
+	return UnknownRamp;
 }
 
 f32 shade(const core::vector3df& normal)
 {
 	static const core::vector3df light = core::vector3df(-0.3f, 0, 1).normalize();
-	return 0.5f + 0.5f * normal.dotProduct(light);
+	return halfLambert(normal, light);
 }
 
 cairo_surface_t* paintTexture()
 {
-	cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, TextureSize, TextureSize);
-	cairo_t* cr = cairo_create(surface);
-	cairo_set_source_rgb(cr, 0.5, 0.5, 0.5);
-	cairo_paint(cr);
-	Ramps.paint(cr, ERAMP_COUNT, colourOf);
-	paintEndSide(cr);
-	paintMiddleSide(cr);
-	paintFront(cr);
-	cairo_destroy(cr);
-	return surface;
+	return vehiclepaint::paintTexture(Texture, 0.5, rampColour, [](cairo_t* cr) {
+		paintEndSide(cr);
+		paintMiddleSide(cr);
+		paintFront(cr);
+	});
 }
 }

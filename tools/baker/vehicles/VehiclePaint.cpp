@@ -5,34 +5,39 @@
 using namespace irr;
 using video::SColorf;
 
-namespace paint
+namespace vehiclepaint
 {
-SUvRect SRampRows::row(int r) const
+SUvRect STextureLayout::ramp(int r) const
 {
-	const f32 v = (f32(Y0 + r * RowHeight) + RowHeight / 2.f) / f32(TextureHeight);
-	return {(X0 + 2.f) / f32(TextureWidth), v, (X1 - 2.f) / f32(TextureWidth), v};
+	const f32 v = (f32(RampY0 + r * RampHeight) + RampHeight / 2.f) / f32(Height);
+	return {(RampX0 + 2.f) / f32(Width), v, (RampX1 - 2.f) / f32(Width), v};
 }
 
-void SRampRows::paint(cairo_t* cr, int rows, const std::function<SColorf(int, f32)>& colour) const
+SUvRect STextureLayout::picture(const SPicture& p) const
+{
+	return {(p.X0 + 0.5f) / f32(Width), (p.Y0 + 0.5f) / f32(Height), (p.X1 - 0.5f) / f32(Width),
+		(p.Y1 - 0.5f) / f32(Height)};
+}
+
+FUvMap STextureLayout::pictureMap(const SPicture& p, int uAxis, int vAxis) const
+{
+	return planarMap(picture(p), uAxis, p.U0, p.U1, vAxis, p.V0, p.V1);
+}
+
+void STextureLayout::paintRamps(cairo_t* cr, int rows, const FRampColour& colour) const
 {
 	for (int r = 0; r < rows; ++r)
-		for (int x = X0; x < X1; ++x)
+		for (int x = RampX0; x < RampX1; ++x)
 		{
-			setColour(cr, colour(r, (f32(x - X0) + 0.5f) / f32(X1 - X0)));
-			cairo_rectangle(cr, x, Y0 + r * RowHeight, 1, RowHeight);
+			setColour(cr, colour(r, (f32(x - RampX0) + 0.5f) / f32(RampX1 - RampX0)));
+			cairo_rectangle(cr, x, RampY0 + r * RampHeight, 1, RampHeight);
 			cairo_fill(cr);
 		}
 }
 
-SUvRect pictureRegion(const SPicture& p, int width, int height)
+f32 halfLambert(const core::vector3df& normal, const core::vector3df& light)
 {
-	return {(p.X0 + 0.5f) / f32(width), (p.Y0 + 0.5f) / f32(height), (p.X1 - 0.5f) / f32(width),
-		(p.Y1 - 0.5f) / f32(height)};
-}
-
-FUvMap pictureMap(const SPicture& p, int width, int height, int uAxis, int vAxis)
-{
-	return planarMap(pictureRegion(p, width, height), uAxis, p.U0, p.U1, vAxis, p.V0, p.V1);
+	return 0.5f + 0.5f * normal.dotProduct(light);
 }
 
 SColorf scaled(f32 r, f32 g, f32 b, f32 k)
@@ -64,11 +69,6 @@ SColorf chrome(f32 s)
 	return SColorf(0.58f + 0.4f * k, 0.66f + 0.32f * k, 0.78f + 0.21f * k);
 }
 
-void setColour(cairo_t* cr, const SColorf& c, f32 alpha)
-{
-	cairo_set_source_rgba(cr, c.r, c.g, c.b, alpha);
-}
-
 void enterPicture(cairo_t* cr, const SPicture& p)
 {
 	cairo_save(cr);
@@ -81,30 +81,9 @@ void enterPicture(cairo_t* cr, const SPicture& p)
 	cairo_transform(cr, &m);
 }
 
-void roundedRectangle(cairo_t* cr, double x0, double y0, double x1, double y1, double r)
+void fillBand(cairo_t* cr, double x0, double x1, double y0, double y1, const SRgb& c)
 {
-	cairo_new_sub_path(cr);
-	cairo_arc(cr, x1 - r, y1 - r, r, 0, M_PI / 2);
-	cairo_arc(cr, x0 + r, y1 - r, r, M_PI / 2, M_PI);
-	cairo_arc(cr, x0 + r, y0 + r, r, M_PI, 3 * M_PI / 2);
-	cairo_arc(cr, x1 - r, y0 + r, r, 3 * M_PI / 2, 2 * M_PI);
-	cairo_close_path(cr);
-}
-
-void fillBand(cairo_t* cr, double x0, double x1, double y0, double y1, const SColorf& c)
-{
-	setColour(cr, c);
-	cairo_rectangle(cr, x0, y0, x1 - x0, y1 - y0);
-	cairo_fill(cr);
-}
-
-void line(cairo_t* cr, double x0, double y0, double x1, double y1, double width, const SColorf& c, f32 alpha)
-{
-	setColour(cr, c, alpha);
-	cairo_set_line_width(cr, width);
-	cairo_move_to(cr, x0, y0);
-	cairo_line_to(cr, x1, y1);
-	cairo_stroke(cr);
+	paint::fillRect(cr, x0, y0, x1 - x0, y1 - y0, c);
 }
 
 void glass(cairo_t* cr, double yBottom, double yTop, double xLeft, double xRight, f32 darkness)
@@ -130,5 +109,16 @@ void glass(cairo_t* cr, double yBottom, double yTop, double xLeft, double xRight
 		cairo_fill(cr);
 	}
 	cairo_restore(cr);
+}
+
+void framedPane(cairo_t* cr, double x0, double y0, double x1, double y1, double radius, f32 darkness,
+	const SRgb& frame, double frameWidth)
+{
+	roundedRectangle(cr, x0, y0, x1, y1, radius);
+	glass(cr, y0, y1, x0, x1, darkness);
+	roundedRectangle(cr, x0, y0, x1, y1, radius);
+	setColour(cr, frame);
+	cairo_set_line_width(cr, frameWidth);
+	cairo_stroke(cr);
 }
 }
