@@ -101,7 +101,9 @@ void CCityScene::addCity()
 		return;
 	CityNode->setRotation(world::CityRotation);
 	CityNode->setMaterialFlag(video::EMF_LIGHTING, false);
-	CitySelector = smgr->createOctreeTriangleSelector(CityMesh->getMesh(0, 255, -1, -1), CityNode, 32);
+	scene::SMesh* solid = createCollisionMesh(CityMesh->getMesh(0, 255, -1, -1));
+	CitySelector = smgr->createOctreeTriangleSelector(solid, CityNode, 32);
+	solid->drop();
 }
 
 void CCityScene::addWalker()
@@ -260,6 +262,16 @@ bool CCityScene::onEvent(const SEvent& event)
 			Car->onKeyEvent(event);
 	}
 	return true;
+}
+
+scene::SMesh* createCollisionMesh(scene::IMesh* city)
+{
+	scene::SMesh* solid = new scene::SMesh;
+	for (u32 i = 0; i < city->getMeshBufferCount(); ++i)
+		if (!city->getMeshBuffer(i)->getMaterial().isTransparent())
+			solid->addMeshBuffer(city->getMeshBuffer(i));
+	solid->recalculateBoundingBox();
+	return solid;
 }
 
 f64 angleBetween(const core::vector3df& a, const core::vector3df& b)

@@ -1,4 +1,5 @@
 #include "Bakers.h"
+#include "CCityScene.h"
 #include "CBakery.h"
 #include "city/CityLayout.h"
 #include "kestrovaMedia.h"
@@ -45,7 +46,10 @@ protected:
 		ASSERT_NE(Node, nullptr);
 		Node->setRotation(world::CityRotation);
 		Node->updateAbsolutePosition();
-		Selector = scene->createOctreeTriangleSelector(Mesh, Node, 32);
+		// The scene's own collision world: the translucent shades on the street stand in nobody's way.
+		scene::SMesh* solid = createCollisionMesh(Mesh);
+		Selector = scene->createOctreeTriangleSelector(solid, Node, 32);
+		solid->drop();
 
 		Triangles.resize(Selector->getTriangleCount());
 		s32 count = 0;
@@ -185,11 +189,16 @@ TEST_F(CityTest, MeshKeepsToItsBudgets)
 	// kind of ground has a picture of its own, and the facades two, so nothing blurs into them far off.
 	EXPECT_LE(Mesh->getMeshBufferCount(), 20u);
 	EXPECT_EQ(Node->getMaterialCount(), Mesh->getMeshBufferCount());
-	u32 triangles = 0;
+	u32 triangles = 0, solid = 0;
 	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
+	{
 		triangles += Mesh->getMeshBuffer(i)->getIndexCount() / 3;
+		if (!Mesh->getMeshBuffer(i)->getMaterial().isTransparent())
+			solid += Mesh->getMeshBuffer(i)->getIndexCount() / 3;
+	}
 	EXPECT_LE(triangles, 150000u);
-	EXPECT_EQ(Triangles.size(), triangles);
+	// Everything solid collides.
+	EXPECT_EQ(Triangles.size(), solid);
 	std::printf("city: %u materials, %u triangles\n", Mesh->getMeshBufferCount(), triangles);
 }
 
@@ -225,7 +234,11 @@ TEST_F(CityTest, EveryTextureItNamesComesFromTheArchive)
 	io::IFileSystem* files = Device->getFileSystem();
 	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)
 	{
-		const video::ITexture* texture = Mesh->getMeshBuffer(i)->getMaterial().getTexture(0);
+		const video::SMaterial& material = Mesh->getMeshBuffer(i)->getMaterial();
+		// The translucent shades on the street name no texture.
+		if (material.isTransparent() && !material.getTexture(0))
+			continue;
+		const video::ITexture* texture = material.getTexture(0);
 		ASSERT_NE(texture, nullptr) << "buffer " << i;
 		const io::path name = files->getFileBasename(texture->getName().getPath());
 		SCOPED_TRACE(name.c_str());

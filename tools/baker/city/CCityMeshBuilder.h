@@ -17,8 +17,12 @@ const irr::f32 CityCameraCeiling = 300.f;
 //! Corners of a footprint's side: sides -u, +u, -v, +v.
 void citySideOf(const irr::core::rectf& footprint, irr::u32 side, irr::core::vector2df& a, irr::core::vector2df& b);
 
+//! The shades on the street wear no picture: black, as translucent as the demo's shadows.
+const ECityPicture CityShade = ECP_COUNT;
+
 //! The octree node draws the materials in the order they were made, so each group gets
-//! materials of its own, made in this order.
+//! materials of its own, made in this order; the shades, drawn with the translucent things after
+//! everything solid, share one.
 enum ECityDrawGroup
 {
 	ECD_PROPS,
@@ -53,6 +57,11 @@ private:
 
 	irr::u32 material(ECityPicture texture, irr::u32 level, irr::u32 triangles);
 
+	//! The tint, in percent, of a face looking along `outward`: the sun's brightness there, taken to the
+	//! nearest of three so that the city keeps few draw calls: tops in full sun, faces the sun reaches and
+	//! faces it does not.
+	static irr::u32 sunTint(const irr::core::vector3df& outward);
+
 	irr::core::vector3df world(const irr::core::vector2df& plan, irr::f32 height) const
 	{
 		return City.Frame.toWorld(plan.X, plan.Y, CityGroundHeight + height);
@@ -62,6 +71,12 @@ private:
 		const irr::core::vector2df d = City.Frame.AxisU * plan.X + City.Frame.AxisV * plan.Y;
 		return irr::core::vector3df(d.X, 0.f, d.Y);
 	}
+
+	//! Where a point `height` above the street throws its shadow, from the point below it, in the plan.
+	irr::core::vector2df shadowOffset(irr::f32 height) const;
+	//! A translucent shade on the street: what the outline of something at the street's level, raised to
+	//! `height`, throws between them, under it and beside it.
+	void addShade(const std::vector<irr::core::vector2df>& outline, irr::f32 height);
 
 	//! A quad or a triangle from world corners, wound so that its front faces `outward`.
 	void quad(const irr::core::vector3df (&p)[4], const irr::core::vector2df (&uv)[4], const irr::core::vector3df& outward, ECityPicture texture, irr::u32 level);
@@ -113,7 +128,7 @@ private:
 	void addStops();
 	void addFurniture();
 	void addStall(const irr::core::rectf& stall);
-	//! A box standing on the street; its sides tinted by the sun when it wears the facade texture.
+	//! A box standing on the street, its sides tinted by the sun.
 	void addBox(const irr::core::rectf& plan, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, const irr::core::rectf& topUv, ECityPicture texture = ECP_PROPS);
 	//! An upright prism, with a lid unless something always covers its top.
 	void addPrism(const irr::core::vector2df& centre, irr::f32 radius, irr::u32 sides, irr::f32 bottom, irr::f32 top, const irr::core::rectf& uv, bool lid = true);

@@ -99,6 +99,16 @@ void CCityMeshBuilder::addBuilding(u32 index)
 	const SFrontage frontage = frontageOf(index);
 	for (u32 side = 0; side < 4; ++side)
 		addWalls(index, side, frontage);
+	// Where the open walls meet the street, the street sees less of the sky.
+	const f32 footShade = 24.f;
+	for (u32 side = 0; side < 4; ++side)
+		if (isOpen(index, side))
+		{
+			vector2df a, b;
+			citySideOf(house.Footprint, side, a, b);
+			const vector2df out = Sides[side].Normal * footShade;
+			addShade({a, b, b + out, a + out}, 0.f);
+		}
 	if (house.Kind == ECB_TOWER)
 		addSpire(house);
 	else

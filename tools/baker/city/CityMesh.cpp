@@ -20,13 +20,6 @@ namespace
 //! a material holds more triangles than 16-bit indices reach with unshared corners.
 const u32 MaxTrianglesPerMaterial = 21845;
 
-//! Tint of a surface lit by the sun without real lighting: brighter the more it faces it.
-u32 tintLevel(const vector3df& normal)
-{
-	const f32 facing = normal.dotProduct(kestrova::sun::Direction);
-	return u32(std::lround(100.f * (0.64f + 0.36f * (0.5f + 0.5f * facing))));
-}
-
 //! A level face looking up from above the camera's ceiling, which no view can show.
 template <size_t N>
 bool unseenFromBelow(const vector3df (&p)[N], const vector3df& outward)
@@ -88,23 +81,89 @@ SGroundLook groundLook(ECityGround kind)
 
 CCityMeshBuilder::CCityMeshBuilder(const SCityLayout& city) : City(city), Random(0x6D6170332E336473ull) {}
 
+u32 CCityMeshBuilder::sunTint(const vector3df& outward)
+{
+	using kestrova::sun::brightness;
+	vector3df towards(kestrova::sun::Direction.X, 0.f, kestrova::sun::Direction.Z);
+	towards.normalize();
+	// A wall half turned to the sun stands for all that it reaches.
+	const vector3df aslant = (towards + towards.crossProduct(vector3df(0.f, 1.f, 0.f))).normalize();
+	const f32 tints[3] = {1.f, brightness(aslant), brightness(-towards)};
+	const f32 wanted = brightness(vector3df(outward).normalize());
+	f32 nearest = tints[0];
+	for (f32 tint : tints)
+		if (std::fabs(tint - wanted) < std::fabs(nearest - wanted))
+			nearest = tint;
+	return u32(std::lround(100.f * nearest));
+}
+
 u32 CCityMeshBuilder::material(ECityPicture texture, u32 level, u32 triangles)
 {
+	const bool shade = texture == CityShade;
 	for (SSlot& slot : Slots)
-		if (slot.Group == Group && slot.Texture == texture && slot.Level == level && slot.Triangles + triangles <= MaxTrianglesPerMaterial)
+		if ((slot.Group == Group || shade) && slot.Texture == texture && slot.Level == level &&
+			slot.Triangles + triangles <= MaxTrianglesPerMaterial)
 		{
 			slot.Triangles += triangles;
 			return slot.Material;
 		}
-	// "city_facades.png" gives the material "facades_64_1".
-	const std::string file = cityPictureFile(texture);
 	SMeshMaterial m;
-	m.Name = file.substr(5, file.size() - 9) + "_" + std::to_string(level) + "_" + std::to_string(Slots.size());
-	m.TextureFile = file;
-	const u32 grey = std::min(255u, level * 255u / 100u);
-	m.Diffuse = video::SColor(255, grey, grey, grey);
+	if (shade)
+	{
+		m.Name = "shade_" + std::to_string(Slots.size());
+		m.Diffuse = video::SColor(255, 0, 0, 0);
+		m.Alpha = u8(kestrova::sun::shadowColour().getAlpha());
+	}
+	else
+	{
+		// "city_facades.png" gives the material "facades_64_1".
+		const std::string file = cityPictureFile(texture);
+		m.Name = file.substr(5, file.size() - 9) + "_" + std::to_string(level) + "_" + std::to_string(Slots.size());
+		m.TextureFile = file;
+		const u32 grey = std::min(255u, level * 255u / 100u);
+		m.Diffuse = video::SColor(255, grey, grey, grey);
+	}
 	Slots.push_back({Group, texture, level, Mesh.addMaterial(m), triangles});
 	return Slots.back().Material;
+}
+
+vector2df CCityMeshBuilder::shadowOffset(f32 height) const
+{
+	const vector2df away = vector2df(-kestrova::sun::Direction.X, -kestrova::sun::Direction.Z) * (height / kestrova::sun::Direction.Y);
+	return vector2df(away.dotProduct(City.Frame.AxisU), away.dotProduct(City.Frame.AxisV));
+}
+
+void CCityMeshBuilder::addShade(const std::vector<vector2df>& outline, f32 height)
+{
+	std::vector<vector2df> points = outline;
+	for (const vector2df& p : outline)
+		points.push_back(p + shadowOffset(height));
+	// The convex hull, going round (Andrew's monotone chain).
+	std::sort(points.begin(), points.end(), [](const vector2df& a, const vector2df& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
+	const auto turn = [](const vector2df& o, const vector2df& a, const vector2df& b) {
+		return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
+	};
+	std::vector<vector2df> hull;
+	for (int pass = 0; pass < 2; ++pass)
+	{
+		const size_t start = hull.size();
+		for (const vector2df& p : points)
+		{
+			while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), p) <= 0.f)
+				hull.pop_back();
+			hull.push_back(p);
+		}
+		hull.pop_back();
+		std::reverse(points.begin(), points.end());
+	}
+	// A hair above the street, so that it is drawn over it.
+	const f32 lift = 1.f;
+	const vector2df uv[3];
+	for (size_t k = 1; k + 1 < hull.size(); ++k)
+	{
+		const vector3df p[3] = {world(hull[0], lift), world(hull[k], lift), world(hull[k + 1], lift)};
+		triangle(p, uv, vector3df(0.f, 1.f, 0.f), CityShade, 0);
+	}
 }
 
 void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&cellUv)[4], const vector3df& outward, ECityPicture texture, u32 level)
@@ -157,9 +216,9 @@ SMeshRecord CCityMeshBuilder::build()
 	{
 		Sides[s].Normal = normals[s];
 		const vector3df horizontal = worldDirection(normals[s]);
-		Sides[s].Facade = tintLevel(horizontal);
+		Sides[s].Facade = sunTint(horizontal);
 		// Roofs are judged by a slope of middling pitch facing that way.
-		Sides[s].Roof = tintLevel(horizontal * 0.59f + vector3df(0.f, 0.81f, 0.f));
+		Sides[s].Roof = sunTint(horizontal * 0.59f + vector3df(0.f, 0.81f, 0.f));
 		SunniestFacade = std::max(SunniestFacade, Sides[s].Facade);
 		SunniestRoof = std::max(SunniestRoof, Sides[s].Roof);
 	}

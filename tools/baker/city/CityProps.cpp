@@ -8,6 +8,25 @@ using core::rectf;
 using core::vector2df;
 using core::vector3df;
 
+namespace
+{
+std::vector<vector2df> cornersOf(const rectf& r)
+{
+	return {r.UpperLeftCorner, {r.LowerRightCorner.X, r.UpperLeftCorner.Y}, r.LowerRightCorner, {r.UpperLeftCorner.X, r.LowerRightCorner.Y}};
+}
+
+std::vector<vector2df> circle(const vector2df& centre, f32 radius, u32 sides)
+{
+	std::vector<vector2df> points;
+	for (u32 i = 0; i < sides; ++i)
+	{
+		const f32 a = f32(i) / f32(sides) * 2.f * core::PI;
+		points.push_back(centre + vector2df(std::cos(a), std::sin(a)) * radius);
+	}
+	return points;
+}
+}
+
 void CCityMeshBuilder::addRails()
 {
 	// Rail steel: bright on top, darker on the flanks.
@@ -31,7 +50,7 @@ void CCityMeshBuilder::addRails()
 		const f32 back = u + end * 40.f;
 		addBox(rectf(std::min(u, back), -70.f, std::max(u, back), 70.f), 0.f, 60.f, iron, iron);
 		const vector2df normal(-end, 0.f);
-		wallQuad(vector2df(u - end * 0.5f, end * 70.f), vector2df(u - end * 0.5f, -end * 70.f), normal, 20.f, 50.f, stripes, ECP_PROPS, 100);
+		wallQuad(vector2df(u - end * 0.5f, end * 70.f), vector2df(u - end * 0.5f, -end * 70.f), normal, 20.f, 50.f, stripes, ECP_PROPS, sunTint(worldDirection(normal)));
 	}
 }
 
@@ -45,7 +64,7 @@ void CCityMeshBuilder::addBox(const rectf& plan, f32 bottom, f32 top, const rect
 		const vector3df n3 = worldDirection(normal);
 		if (worldDirection(b - a).dotProduct(vector3df(-n3.Z, 0.f, n3.X)) < 0.f)
 			std::swap(a, b);
-		wallQuad(a, b, normal, bottom, top, uv, texture, texture == ECP_PROPS ? 100 : Sides[side].Facade);
+		wallQuad(a, b, normal, bottom, top, uv, texture, Sides[side].Facade);
 	}
 	const vector2df lo = plan.UpperLeftCorner, hi = plan.LowerRightCorner;
 	const vector3df p[4] = {world(lo, top), world({hi.X, lo.Y}, top), world(hi, top), world({lo.X, hi.Y}, top)};
@@ -66,7 +85,7 @@ void CCityMeshBuilder::addPrism(const vector2df& centre, f32 radius, u32 sides, 
 		const f32 x1 = uv.UpperLeftCorner.X + uv.getWidth() * f32(i + 1) / sides;
 		const vector3df p[4] = {world(p0, bottom), world(p0, top), world(p1, top), world(p1, bottom)};
 		const vector2df t[4] = {{x0, uv.LowerRightCorner.Y}, {x0, uv.UpperLeftCorner.Y}, {x1, uv.UpperLeftCorner.Y}, {x1, uv.LowerRightCorner.Y}};
-		quad(p, t, worldDirection(mid), ECP_PROPS, 100);
+		quad(p, t, worldDirection(mid), ECP_PROPS, sunTint(worldDirection(mid)));
 		if (!lid)
 			continue;
 		const vector3df cap[3] = {world(centre, top), world(p0, top), world(p1, top)};
@@ -150,6 +169,7 @@ void CCityMeshBuilder::addLamps()
 	const rectf glassUv = cityPropCell(ECR_LAMP_GLASS);
 	for (const vector2df& at : City.Lamps)
 	{
+		addShade(cornersOf(rectf(at - vector2df(4.f, 4.f), at + vector2df(4.f, 4.f))), 300.f);
 		addBox(rectf(at - vector2df(4.f, 4.f), at + vector2df(4.f, 4.f)), 0.f, 300.f, iron, iron);
 		addBox(rectf(at - vector2df(9.f, 9.f), at + vector2df(9.f, 9.f)), 0.f, 24.f, iron, iron);
 		addBox(rectf(at - vector2df(13.f, 13.f), at + vector2df(13.f, 13.f)), 300.f, 340.f, glassUv, iron);
@@ -179,17 +199,18 @@ void CCityMeshBuilder::addFountains()
 			const vector2df t[4] = {{x0, y1}, {x0, y0}, {x1, y0}, {x1, y1}};
 			// Outer wall, rim top, inner wall down to the water.
 			const vector3df ow[4] = {world(c + d0 * outer, 0.f), world(c + d0 * outer, rimHeight), world(c + d1 * outer, rimHeight), world(c + d1 * outer, 0.f)};
-			quad(ow, t, worldDirection(mid), ECP_PROPS, 100);
+			quad(ow, t, worldDirection(mid), ECP_PROPS, sunTint(worldDirection(mid)));
 			const vector3df top[4] = {world(c + d0 * outer, rimHeight), world(c + d0 * inner, rimHeight), world(c + d1 * inner, rimHeight), world(c + d1 * outer, rimHeight)};
 			quad(top, t, vector3df(0.f, 1.f, 0.f), ECP_PROPS, 100);
 			const vector3df iw[4] = {world(c + d0 * inner, waterHeight), world(c + d0 * inner, rimHeight), world(c + d1 * inner, rimHeight), world(c + d1 * inner, waterHeight)};
-			quad(iw, t, worldDirection(-mid), ECP_PROPS, 100);
+			quad(iw, t, worldDirection(-mid), ECP_PROPS, sunTint(worldDirection(-mid)));
 			const vector3df wp[3] = {world(c, waterHeight), world(c + d0 * inner, waterHeight), world(c + d1 * inner, waterHeight)};
 			const vector2df wc = water.getCenter();
 			const vector2df reach(water.getWidth() * 0.45f, water.getHeight() * 0.45f);
 			const vector2df wt[3] = {wc, wc + d0 * reach, wc + d1 * reach};
 			triangle(wp, wt, vector3df(0.f, 1.f, 0.f), ECP_PROPS, 100);
 		}
+		addShade(circle(c, outer, sides), rimHeight);
 		// A column carrying a bowl, and a finial.
 		addPrism(c, 18.f, 8, waterHeight, 170.f, stone);
 		addPrism(c, 70.f, 12, 170.f, 196.f, stone);
@@ -220,7 +241,7 @@ void CCityMeshBuilder::addStops()
 			for (f32 facing : {-side, side})
 			{
 				const f32 v = back + facing * 0.5f;
-				wallQuad(vector2df(stop.U - 150.f, v), vector2df(stop.U + 150.f, v), vector2df(0.f, facing), 12.f, 110.f, pane, ECP_PROPS, 100);
+				wallQuad(vector2df(stop.U - 150.f, v), vector2df(stop.U + 150.f, v), vector2df(0.f, facing), 12.f, 110.f, pane, ECP_PROPS, sunTint(worldDirection(vector2df(0.f, facing))));
 			}
 			const vector2df pole(stop.U + side * 200.f, side * 130.f);
 			addBox(rectf(pole - vector2df(3.f, 3.f), pole + vector2df(3.f, 3.f)), 0.f, 250.f, iron, iron);
@@ -241,6 +262,8 @@ void CCityMeshBuilder::addFurniture()
 			const vector2df q = bench.AlongU ? vector2df(a1, s * c1) : vector2df(s * c1, a1);
 			return rectf(bench.At + vector2df(std::min(p.X, q.X), std::min(p.Y, q.Y)), bench.At + vector2df(std::max(p.X, q.X), std::max(p.Y, q.Y)));
 		};
+		// Seat and back throw one shade, as if from half way up the back.
+		addShade(cornersOf(plan(-50.f, -22.f, 50.f, 16.f)), 40.f);
 		addBox(plan(-50.f, -16.f, 50.f, 16.f), 20.f, 24.f, wood, wood);
 		addBox(plan(-50.f, -22.f, 50.f, -17.f), 28.f, 52.f, wood, wood);
 		for (f32 a : {-40.f, 40.f})
@@ -253,6 +276,7 @@ void CCityMeshBuilder::addFurniture()
 	for (const vector2df& column : City.Columns)
 	{
 		// About 3.5 m to the top of its crown.
+		addShade(circle(column, 30.f, 12), 130.f);
 		addPrism(column, 28.f, 12, 0.f, 116.f, posters);
 		addPrism(column, 33.f, 12, 116.f, 126.f, iron);
 		addPrism(column, 18.f, 8, 126.f, 140.f, iron);
@@ -273,6 +297,7 @@ void CCityMeshBuilder::addStall(const rectf& stall)
 	// A striped awning, seen from above and below.
 	const f32 eave = 140.f, ridge = 175.f, middle = stall.getCenter().Y;
 	const f32 v0 = lo.Y - 15.f, v1 = hi.Y + 15.f, u0 = lo.X - 10.f, u1 = hi.X + 10.f;
+	addShade(cornersOf(rectf(u0, v0, u1, v1)), (eave + ridge) / 2.f);
 	// The stripes run across the whole awning: drawn wider than the cell, it would sample its neighbours.
 	const f32 across = stripes.getWidth();
 	for (f32 edge : {v0, v1})
@@ -281,15 +306,15 @@ void CCityMeshBuilder::addStall(const rectf& stall)
 		const vector2df uv[4] = {{stripes.UpperLeftCorner.X, stripes.LowerRightCorner.Y}, {stripes.UpperLeftCorner.X + across, stripes.LowerRightCorner.Y},
 			{stripes.UpperLeftCorner.X + across, stripes.UpperLeftCorner.Y}, stripes.UpperLeftCorner};
 		const vector3df up = worldDirection(vector2df(0.f, edge < middle ? -1.f : 1.f)) * (ridge - eave) + vector3df(0.f, (v1 - v0) / 2.f, 0.f);
-		quad(p, uv, up, ECP_PROPS, 100);
-		quad(p, uv, -up, ECP_PROPS, 100);
+		quad(p, uv, up, ECP_PROPS, sunTint(up));
+		quad(p, uv, -up, ECP_PROPS, sunTint(-up));
 	}
 	for (f32 end : {u0, u1})
 	{
 		const vector3df p[3] = {world({end, v0}, eave), world({end, middle}, ridge), world({end, v1}, eave)};
 		const vector2df uv[3] = {stripes.UpperLeftCorner, stripes.getCenter(), {stripes.LowerRightCorner.X, stripes.UpperLeftCorner.Y}};
 		const vector3df out = worldDirection(vector2df(end == u0 ? -1.f : 1.f, 0.f));
-		triangle(p, uv, out, ECP_PROPS, 100);
-		triangle(p, uv, -out, ECP_PROPS, 100);
+		triangle(p, uv, out, ECP_PROPS, sunTint(out));
+		triangle(p, uv, -out, ECP_PROPS, sunTint(-out));
 	}
 }
