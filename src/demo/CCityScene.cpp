@@ -44,7 +44,7 @@ void castShadow(scene::IAnimatedMeshSceneNode* node, const scene::IMesh* shadowM
 	node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X);
 }
 
-// A rigid node casts the shadow of a hull around the parts, which lie in its mesh's space.
+// The node casts the shadow of a hull around the parts, which lie in its mesh's space.
 void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts)
 {
 	core::matrix4 toMesh;
@@ -211,9 +211,10 @@ void CCityScene::addShadows(bool castShadows)
 		video::SColorf(1.f, 1.f, 1.f), SunLightDistance);
 	smgr->setShadowColor(kestrova::sun::shadowColour());
 
-	// The figure bends as it walks: its own mesh casts its shadow.
+	// The figure too casts the shadow of a hull, of it standing: a volume of its own bending mesh, rebuilt
+	// every frame, would cost the frame a tenth of its time.
 	if (WalkerNode)
-		castShadow(WalkerNode, WalkerNode->getMesh());
+		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}});
 	if (TramNode)
 		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}});
 	if (!Car)

@@ -11,7 +11,7 @@ struct SShadowPart
 	irr::core::matrix4 Transform;
 };
 
-//! A closed stand-in for the shadow of rigid meshes: their height over a grid of `cells` squares along
+//! A closed stand-in for the shadow of meshes as they stand: their height over a grid of `cells` squares along
 //! their longer side, above a flat floor at their lowest point, with walls round the edge; `up` is the
 //! world's up in the hull's space. The engine builds a shadow volume from it every frame in a fraction
 //! of the time the detailed meshes take, and it has no open edge or face turned the wrong way that

@@ -87,7 +87,11 @@ protected:
 		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
 		{
 			const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
-			const video::ITexture* texture = buffer->getMaterial().getTexture(0);
+			const video::SMaterial& material = buffer->getMaterial();
+			// The translucent shades on the street sample no picture.
+			if (material.isTransparent() && !material.getTexture(0))
+				continue;
+			const video::ITexture* texture = material.getTexture(0);
 			ASSERT_NE(texture, nullptr);
 			const std::string picture = Device->getFileSystem()->getFileBasename(texture->getName().getPath()).c_str();
 			const video::S3DVertex* vertices = static_cast<const video::S3DVertex*>(buffer->getVertices());
