@@ -1,6 +1,6 @@
-// Preloaded into the program by bench/run.sh with KESTROVA_BENCH_DEVICE=DRIVER:WIDTHxHEIGHT. The demo's
-// device is the one that asks for a stencil buffer (the menu's does not); it is opened with the named
-// driver and size instead, everything else as asked.
+// Preloaded into the program by bench/run.sh with KESTROVA_BENCH_DEVICE=DRIVER:WIDTHxHEIGHT. The first
+// device is the menu's; the demo's come after it and are opened with the named driver and size instead,
+// everything else as asked.
 #include "BenchDevice.h"
 
 #include <dlfcn.h>
@@ -19,9 +19,13 @@ extern "C" IrrlichtDevice* createDevice(video::E_DRIVER_TYPE driver, const core:
 {
 	static const FCreateDevice engineCreateDevice = reinterpret_cast<FCreateDevice>(dlsym(RTLD_NEXT, "createDevice"));
 
+	static bool menuOpened = false;
+	const bool demo = menuOpened;
+	menuOpened = true;
+
 	SBenchDevice wanted;
 	const char* setting = std::getenv("KESTROVA_BENCH_DEVICE");
-	if (stencil && setting && std::strchr(setting, ':'))
+	if (demo && setting && std::strchr(setting, ':'))
 	{
 		const std::string text(setting);
 		const std::size_t colon = text.find(':');

@@ -4,7 +4,8 @@
 # (kestrova_ceiling), the triangles drawn, the time from "Starten" to the first frame-rate caption and
 # the peak resident memory; besides, the bake time and the archive's size. Prints a Markdown table.
 # Usage: bench/run.sh [DRIVER:WIDTHxHEIGHT...]   (default: opengl, burnings and software at 800x600 and
-# 1280x1024). Builds into build-bench/ (KESTROVA_BENCH_BUILD to change).
+# 1280x1024). Builds into build-bench/ (KESTROVA_BENCH_BUILD to change). KESTROVA_BENCH_STENCIL=off
+# unticks the menu's "Stencil Buffer" box, so that the demo casts no shadows.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/../scripts/setup.sh"

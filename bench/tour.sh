@@ -1,7 +1,8 @@
 # One benchmark run of the real program: through the start menu into the demo, then a fixed tour with real
 # input, while the window caption is recorded. Called by bench/run.sh, which sets KESTROVA_BIN,
 # KESTROVA_SHOTS and DISPLAY, and KESTROVA_BENCH_DEVICE (DRIVER:WIDTHxHEIGHT) with KESTROVA_BENCH_SHIM
-# when the demo is to open with a driver or size that the menu cannot give under Xvfb.
+# when the demo is to open with a driver or size that the menu cannot give under Xvfb; the environment's
+# KESTROVA_BENCH_STENCIL passes through.
 # Prints key=value lines: startup (seconds from the click on "Starten" to the first frame-rate caption),
 # peak_rss_kb, renderer, and the files captions (time and caption a line) and phases (name, start, end).
 source "$(dirname "$0")/../tests/e2e/lib.sh"
@@ -27,6 +28,8 @@ if [ -z "${KESTROVA_BENCH_DEVICE:-}" ]; then
 	e2e_click "$menu" 550 108
 	e2e_key Down Down
 fi
+# KESTROVA_BENCH_STENCIL=off unticks "Stencil Buffer", which is ticked at first.
+[ "${KESTROVA_BENCH_STENCIL:-on}" = on ] || e2e_click "$menu" 460 275
 xdotool mousemove --sync --window "$menu" 240 235
 clicked=$EPOCHREALTIME
 xdotool click 1

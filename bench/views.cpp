@@ -110,7 +110,8 @@ int main(int argc, char** argv)
 	scene::ISceneManager* smgr = device->getSceneManager();
 	s32 status = 0;
 	{
-		CCityScene demo(device);
+		// As the demo builds it with "Stencil Buffer" ticked, shadows and all.
+		CCityScene demo(device, true);
 		scene::ISceneNode* cities[2] = {demo.getCityNode(), nullptr};
 		scene::IAnimatedMeshSceneNode* walker = demo.getWalkerNode();
 		scene::ICameraSceneNode* camera = demo.getCamera();

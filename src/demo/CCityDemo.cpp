@@ -35,8 +35,9 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 	{
 		if ((i > 0 && drivers[i] == settings.DriverType) || !IrrlichtDevice::isDriverSupported(drivers[i]))
 			continue;
-		// The stencil buffer is always asked for, whatever the menu's box says.
-		if (IrrlichtDevice* device = createDevice(drivers[i], size, 32, engineFullscreen, true, false, receiver))
+		// The menu's "Stencil Buffer" box asks for the buffer that the shadows of what moves are drawn with.
+		if (IrrlichtDevice* device =
+				createDevice(drivers[i], size, 32, engineFullscreen, settings.StencilBuffer, false, receiver))
 		{
 			if (managedFullscreen)
 				enterManagedFullscreen(device->getVideoDriver()->getExposedVideoData(), size);
@@ -70,7 +71,7 @@ void CCityDemo::run()
 		driver->endScene();
 	}
 
-	Scene = new CCityScene(Device);
+	Scene = new CCityScene(Device, Settings.StencilBuffer);
 	// The root element has no parent to leave, so clearing the root is what takes the loading text away.
 	env->clear();
 

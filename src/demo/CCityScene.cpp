@@ -5,6 +5,7 @@
 #include "CSkyNode.h"
 #include "CWalkerAnimator.h"
 #include "CWithoutMipMaps.h"
+#include "ShadowHull.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -25,9 +26,43 @@ void attach(scene::ISceneNode* node, scene::ISceneNodeAnimator* animator)
 	node->addAnimator(animator);
 	animator->drop();
 }
+
+// The shadows' light stands this far along the sun's direction, so that its rays fall parallel over
+// the whole city; the engine casts shadows from a light's position only.
+const f32 SunLightDistance = 1000000.f;
+// Grid squares along a hull's longer side: enough for the shadow to keep its caster's outline.
+const u32 HullCells = 24;
+
+// The volume is the node's child and goes with it. It reaches from the top of the shadow's mesh along
+// the sun's rays to a little below the street, and no further: every bit of it is drawn twice into
+// the stencil buffer.
+void castShadow(scene::IAnimatedMeshSceneNode* node, const scene::IMesh* shadowMesh)
+{
+	core::aabbox3df box = shadowMesh->getBoundingBox();
+	node->getRelativeTransformation().transformBoxEx(box);
+	const f32 reach = 1.2f * box.getExtent().Y / kestrova::sun::Direction.Y;
+	node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X);
 }
 
-CCityScene::CCityScene(IrrlichtDevice* device)
+// The node casts the shadow of a hull around the parts, which lie in its mesh's space.
+void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts)
+{
+	core::matrix4 toMesh;
+	node->getRelativeTransformation().getInverse(toMesh);
+	core::vector3df up(0.f, 1.f, 0.f);
+	toMesh.rotateVect(up);
+	scene::SMesh* hull = createShadowHull(parts, up, HullCells);
+	castShadow(node, hull);
+	hull->drop();
+}
+
+scene::IAnimatedMeshSceneNode* animatedMeshNode(scene::ISceneNode* node)
+{
+	return node->getType() == scene::ESNT_ANIMATED_MESH ? static_cast<scene::IAnimatedMeshSceneNode*>(node) : 0;
+}
+}
+
+CCityScene::CCityScene(IrrlichtDevice* device, bool castShadows)
 	: Device(device), MapTexture(0), Camera(0), CityMesh(0), CityNode(0), CitySelector(0), SkyBox(0),
 	  WalkerNode(0), CameraAnimator(0), WalkerAnimator(0), TramNode(0), Car(0), ShowMap(false)
 {
@@ -46,6 +81,7 @@ CCityScene::CCityScene(IrrlichtDevice* device)
 	addTram();
 	addCar();
 	addSkyBox();
+	addShadows(castShadows);
 }
 
 CCityScene::~CCityScene()
@@ -158,6 +194,38 @@ void CCityScene::addSkyBox()
 		driver->getTexture(media::SkyLeft), driver->getTexture(media::SkyRight), driver->getTexture(media::SkyFront),
 		driver->getTexture(media::SkyBack), smgr->getRootSceneNode(), smgr);
 	SkyBox->drop();
+}
+
+void CCityScene::addShadows(bool castShadows)
+{
+	// Without a stencil buffer, asked for or given, no light and no shadow volume cost anything. Burning's
+	// Video shades only where two shadow volumes overlap, so it gets none either.
+	video::IVideoDriver* driver = Device->getVideoDriver();
+	if (!castShadows || !driver->queryFeature(video::EVDF_STENCIL_BUFFER) ||
+		driver->getDriverType() == video::EDT_BURNINGSVIDEO)
+		return;
+	scene::ISceneManager* smgr = Device->getSceneManager();
+	// Every material is unlit: the light only casts the shadows.
+	const core::vector3df middle = (world::TramStart + world::TramEnd) * 0.5f;
+	SunLight = smgr->addLightSceneNode(0, middle + kestrova::sun::Direction * SunLightDistance,
+		video::SColorf(1.f, 1.f, 1.f), SunLightDistance);
+	smgr->setShadowColor(kestrova::sun::shadowColour());
+
+	// The figure too casts the shadow of a hull, of it standing: a volume of its own bending mesh, rebuilt
+	// every frame, would cost the frame a tenth of its time.
+	if (WalkerNode)
+		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}});
+	if (TramNode)
+		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}});
+	if (!Car)
+		return;
+	// One hull for the body and the wheels, its children: they cast one shadow.
+	scene::IAnimatedMeshSceneNode* body = animatedMeshNode(Car->getBody());
+	std::vector<SShadowPart> parts = {{body->getMesh()->getMesh(0), core::IdentityMatrix}};
+	for (scene::ISceneNode* child : body->getChildren())
+		if (scene::IAnimatedMeshSceneNode* wheel = animatedMeshNode(child))
+			parts.push_back({wheel->getMesh()->getMesh(0), wheel->getRelativeTransformation()});
+	castHullShadow(body, parts);
 }
 
 void CCityScene::drawFrame()

@@ -8,12 +8,15 @@ class CWalkerAnimator;
 
 //! The city as the demo shows it: built from the mounted archive into a device's scene manager, one frame
 //! drawn at a time, steered by the events its window hands on. Parts whose media are missing are left out
-//! and the rest still stands. The device is borrowed; its scene manager owns the nodes and animators. The
-//! scene owns the car and holds a reference on the city's triangle selector.
+//! and the rest still stands. What moves casts a shadow when the device has a stencil buffer. The device is
+//! borrowed; its scene manager owns the nodes and animators. The scene owns the car and holds a reference
+//! on the city's triangle selector.
 class CCityScene
 {
 public:
-	explicit CCityScene(irr::IrrlichtDevice* device);
+	//! `castShadows`: the device was asked for a stencil buffer, and what moves is to cast shadows with it
+	//! where its driver has one.
+	explicit CCityScene(irr::IrrlichtDevice* device, bool castShadows = false);
 	~CCityScene();
 
 	CCityScene(const CCityScene&) = delete;
@@ -38,6 +41,9 @@ public:
 	CWalkerAnimator* getWalkerAnimator() const { return WalkerAnimator; }
 	irr::scene::IAnimatedMeshSceneNode* getTramNode() const { return TramNode; }
 	CCar* getCar() const { return Car; }
+	//! The one light, which casts the shadows of the figure, the car and the tram; null when the device has
+	//! no stencil buffer, and then there are no shadows either.
+	irr::scene::ILightSceneNode* getSunLight() const { return SunLight; }
 
 private:
 	void addCity();
@@ -46,6 +52,7 @@ private:
 	void addTram();
 	void addCar();
 	void addSkyBox();
+	void addShadows(bool castShadows);
 
 	irr::IrrlichtDevice* Device;
 	irr::video::ITexture* MapTexture;
@@ -60,6 +67,7 @@ private:
 	irr::scene::IAnimatedMeshSceneNode* TramNode;
 	CCar* Car;
 	bool ShowMap;
+	irr::scene::ILightSceneNode* SunLight = nullptr;
 };
 
 //! The city's mesh buffers that stand in the way: all but the translucent shades that lie on its streets.

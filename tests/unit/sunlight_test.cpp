@@ -1,5 +1,5 @@
 // The sun baked into the city as the engine loads it: faces the sun reaches stand out from those it does
-// not, and what stands on the street darkens the street beside it to the brightness of ground in shade.
+// not, and what stands on the street darkens the street beside it, as much as the demo's shadows do.
 
 #include "NullDeviceTest.h"
 #include "city/CityLayout.h"
@@ -262,8 +262,8 @@ TEST_F(Sunlight, PropsShowATopASunlitSideAndAShadedSide)
 	}
 }
 
-// Each kind of thing on the street darkens the street where its shadow falls to the brightness of ground
-// in shade, and mostly not on its sunny side, where only a neighbour's shadow may fall.
+// Each kind of thing on the street darkens the street where its shadow falls, as much as the demo's
+// shadows darken it, and mostly not on its sunny side, where only a neighbour's shadow may fall.
 TEST_F(Sunlight, PropsDarkenTheStreetWhereTheirShadowFalls)
 {
 	const u32 shadow = kestrova::sun::shadowColour().getAlpha();
