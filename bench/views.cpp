@@ -1,10 +1,11 @@
 // Frame costs at fixed views of the benchmark tour: builds the demo's own scene in an OpenGL window of
 // 800 x 600, stills its animators, and for each view prints the time a frame takes and the part of it the
-// main thread spends handing the scene to the driver. Given a second city mesh, it draws the two cities
+// main thread spends handing the scene to the driver, and the processor time it takes over all threads. Given a second city mesh, it draws the two cities
 // in turn, a few frames at a time, so that the machine's drift falls on both alike, and prints their ratio.
 // Given --floor instead, the second scene is the least any baked city can cost: the street surface alone,
-// without houses, props, car or tram, under the same sky, figure and camera.
-// Usage: kestrova_views ARCHIVE [CITY_B.3ds | --floor] [ROUNDS]
+// without houses, props, car or tram, under the same sky, figure and camera. Given --unshadowed, the
+// second scene is the same without the shadows of what moves and their light.
+// Usage: kestrova_views ARCHIVE [CITY_B.3ds | --floor | --unshadowed] [ROUNDS]
 #include "CCar.h"
 #include "CCityScene.h"
 #include "kestrovaScreen.h"
@@ -15,6 +16,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <vector>
 
 using namespace irr;
 using core::vector3df;
@@ -43,6 +46,15 @@ const SView Views[] = {
 const vector3df TramAt = kestrova::world::TramStart + (kestrova::world::TramEnd - kestrova::world::TramStart) * 0.25f;
 const u32 FramesPerTurn = 10;
 
+// The process's processor time over all its threads, llvmpipe's rasterizers too: the work a frame takes,
+// which other load on the machine slows less than it slows the clock.
+f64 workMs()
+{
+	timespec now;
+	clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+	return now.tv_sec * 1e3 + now.tv_nsec * 1e-6;
+}
+
 f64 nowMs()
 {
 	return std::chrono::duration<f64, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
@@ -52,6 +64,7 @@ struct SCost
 {
 	f64 Frame = 0;
 	f64 Handing = 0;
+	f64 Work = 0;
 };
 
 // The city's mesh buffers that lie flat on the ground: the streets, squares and lawns. The caller drops
@@ -71,12 +84,24 @@ scene::SMesh* streetSurface(scene::IMesh* city)
 	return flat;
 }
 
+// The shadow volumes under node, and the lights.
+void collectShadows(scene::ISceneNode* node, std::vector<scene::ISceneNode*>& shadows)
+{
+	for (scene::ISceneNode* child : node->getChildren())
+	{
+		if (child->getType() == scene::ESNT_SHADOW_VOLUME || child->getType() == scene::ESNT_LIGHT)
+			shadows.push_back(child);
+		collectShadows(child, shadows);
+	}
+}
+
 void drawFrames(IrrlichtDevice* device, u32 frames, SCost* cost)
 {
 	video::IVideoDriver* driver = device->getVideoDriver();
 	for (u32 f = 0; f < frames && device->run(); ++f)
 	{
 		const f64 start = nowMs();
+		const f64 working = workMs();
 		driver->beginScene(true, true, kestrova::demo::ClearColour);
 		device->getSceneManager()->drawAll();
 		const f64 handed = nowMs();
@@ -85,6 +110,7 @@ void drawFrames(IrrlichtDevice* device, u32 frames, SCost* cost)
 		{
 			cost->Frame += nowMs() - start;
 			cost->Handing += handed - start;
+			cost->Work += workMs() - working;
 		}
 	}
 }
@@ -94,7 +120,7 @@ int main(int argc, char** argv)
 {
 	if (argc < 2 || argc > 4)
 	{
-		std::fprintf(stderr, "usage: %s ARCHIVE [CITY_B.3ds | --floor] [ROUNDS]\n", argv[0]);
+		std::fprintf(stderr, "usage: %s ARCHIVE [CITY_B.3ds | --floor | --unshadowed] [ROUNDS]\n", argv[0]);
 		return 2;
 	}
 	const u32 rounds = argc == 4 ? u32(std::max(1, std::atoi(argv[3]))) : 10;
@@ -123,7 +149,15 @@ int main(int argc, char** argv)
 			vehicles[0] = demo.getTramNode();
 			vehicles[1] = demo.getCar() ? demo.getCar()->getBody() : nullptr;
 		}
-		if (argc >= 3 && cities[0])
+		// B is the same city, unshadowed: it stands for both, and the shadows go on and off instead.
+		std::vector<scene::ISceneNode*> shadows;
+		const bool unshadowed = argc >= 3 && std::strcmp(argv[2], "--unshadowed") == 0;
+		if (unshadowed)
+		{
+			collectShadows(smgr->getRootSceneNode(), shadows);
+			cities[1] = cities[0];
+		}
+		else if (argc >= 3 && cities[0])
 		{
 			scene::IMesh* other = nullptr;
 			if (floor)
@@ -151,9 +185,9 @@ int main(int argc, char** argv)
 				tram->removeAnimators();
 				tram->setPosition(TramAt);
 			}
-			std::printf("%-12s %10s %10s", "view", "frame ms", "handing ms");
+			std::printf("%-12s %10s %10s %10s", "view", "frame ms", "handing ms", "work ms");
 			if (cities[1])
-				std::printf(" %10s %10s %6s", "B frame", "B handing", "B/A");
+				std::printf(" %10s %10s %10s %6s %6s", "B frame", "B handing", "B work", "B/A", "work");
 			std::printf("\n");
 			for (const SView& view : Views)
 			{
@@ -165,9 +199,14 @@ int main(int argc, char** argv)
 				for (u32 r = 0; r < rounds; ++r)
 					for (u32 c = 0; c < 2 && cities[c]; ++c)
 					{
-						cities[c]->setVisible(true);
-						if (cities[1 - c])
-							cities[1 - c]->setVisible(false);
+						if (cities[1 - c] != cities[c])
+						{
+							cities[c]->setVisible(true);
+							if (cities[1 - c])
+								cities[1 - c]->setVisible(false);
+						}
+						for (scene::ISceneNode* shadow : shadows)
+							shadow->setVisible(c == 0);
 						for (scene::ISceneNode* vehicle : vehicles)
 							if (vehicle)
 								vehicle->setVisible(c == 0);
@@ -175,9 +214,10 @@ int main(int argc, char** argv)
 						drawFrames(device, FramesPerTurn, &cost[c]);
 					}
 				const f64 n = rounds * FramesPerTurn;
-				std::printf("%-12s %10.2f %10.2f", view.Name, cost[0].Frame / n, cost[0].Handing / n);
+				std::printf("%-12s %10.2f %10.2f %10.2f", view.Name, cost[0].Frame / n, cost[0].Handing / n, cost[0].Work / n);
 				if (cities[1])
-					std::printf(" %10.2f %10.2f %6.3f", cost[1].Frame / n, cost[1].Handing / n, cost[1].Frame / cost[0].Frame);
+					std::printf(" %10.2f %10.2f %10.2f %6.3f %6.3f", cost[1].Frame / n, cost[1].Handing / n, cost[1].Work / n,
+						cost[1].Frame / cost[0].Frame, cost[1].Work / cost[0].Work);
 				std::printf("\n");
 			}
 		}

@@ -2,6 +2,7 @@
 
 #include "CCar.h"
 #include "COrbitCameraAnimator.h"
+#include "CShadowCrop.h"
 #include "CSkyNode.h"
 #include "CWalkerAnimator.h"
 #include "CWithoutMipMaps.h"
@@ -30,29 +31,34 @@ void attach(scene::ISceneNode* node, scene::ISceneNodeAnimator* animator)
 // The shadows' light stands this far along the sun's direction, so that its rays fall parallel over
 // the whole city; the engine casts shadows from a light's position only.
 const f32 SunLightDistance = 1000000.f;
-// Grid squares along a hull's longer side: enough for the shadow to keep its caster's outline.
-const u32 HullCells = 24;
+// Grid squares along a hull's longer side: enough for the shadow to keep its caster's outline, and few: every
+// square of its outline adds a face that the renderer draws from the caster down to the street.
+const u32 HullCells = 8;
+// A little less steep than the sun's rays, so that no face of a hull's top turns away from the sun.
+const f32 HullSlope = 0.9f * kestrova::sun::Direction.Y /
+	core::vector2df(kestrova::sun::Direction.X, kestrova::sun::Direction.Z).getLength();
 
 // The volume is the node's child and goes with it. It reaches from the top of the shadow's mesh along
 // the sun's rays to a little below the street, and no further: every bit of it is drawn twice into
 // the stencil buffer.
-void castShadow(scene::IAnimatedMeshSceneNode* node, const scene::IMesh* shadowMesh)
+void castShadow(scene::IAnimatedMeshSceneNode* node, const scene::IMesh* shadowMesh, CShadowCrop& crop)
 {
 	core::aabbox3df box = shadowMesh->getBoundingBox();
 	node->getRelativeTransformation().transformBoxEx(box);
 	const f32 reach = 1.2f * box.getExtent().Y / kestrova::sun::Direction.Y;
-	node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X);
+	crop.addVolume(node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X), reach,
+		kestrova::sun::Direction);
 }
 
 // The node casts the shadow of a hull around the parts, which lie in its mesh's space.
-void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts)
+void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts, CShadowCrop& crop)
 {
 	core::matrix4 toMesh;
 	node->getRelativeTransformation().getInverse(toMesh);
 	core::vector3df up(0.f, 1.f, 0.f);
 	toMesh.rotateVect(up);
-	scene::SMesh* hull = createShadowHull(parts, up, HullCells);
-	castShadow(node, hull);
+	scene::SMesh* hull = createShadowHull(parts, up, HullCells, HullSlope);
+	castShadow(node, hull, crop);
 	hull->drop();
 }
 
@@ -86,6 +92,9 @@ CCityScene::CCityScene(IrrlichtDevice* device, bool castShadows)
 
 CCityScene::~CCityScene()
 {
+	// The crop knows the shadow volumes, which go with the scene's nodes.
+	if (SunLight)
+		Device->getSceneManager()->setLightManager(0);
 	if (CitySelector)
 		CitySelector->drop();
 	delete Car;
@@ -210,13 +219,16 @@ void CCityScene::addShadows(bool castShadows)
 	SunLight = smgr->addLightSceneNode(0, middle + kestrova::sun::Direction * SunLightDistance,
 		video::SColorf(1.f, 1.f, 1.f), SunLightDistance);
 	smgr->setShadowColor(kestrova::sun::shadowColour());
+	CShadowCrop* crop = new CShadowCrop(smgr);
+	smgr->setLightManager(crop);
+	crop->drop();
 
 	// The figure too casts the shadow of a hull, of it standing: a volume of its own bending mesh, rebuilt
 	// every frame, would cost the frame a tenth of its time.
 	if (WalkerNode)
-		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}});
+		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}}, *crop);
 	if (TramNode)
-		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}});
+		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}}, *crop);
 	if (!Car)
 		return;
 	// One hull for the body and the wheels, its children: they cast one shadow.
@@ -225,7 +237,7 @@ void CCityScene::addShadows(bool castShadows)
 	for (scene::ISceneNode* child : body->getChildren())
 		if (scene::IAnimatedMeshSceneNode* wheel = animatedMeshNode(child))
 			parts.push_back({wheel->getMesh()->getMesh(0), wheel->getRelativeTransformation()});
-	castHullShadow(body, parts);
+	castHullShadow(body, parts, *crop);
 }
 
 void CCityScene::drawFrame()

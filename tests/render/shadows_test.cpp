@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
@@ -270,6 +271,7 @@ TEST(CastShadows, WithAStencilBufferWhatMovesDarkensTheTownAndWithoutNothingDoes
 		smgr->getSceneNodesFromType(scene::ESNT_LIGHT, lights);
 		EXPECT_EQ(lights.size(), d.Shadows ? 1u : 0u);
 
+		std::vector<SFrame> shadowed;
 		for (const auto& c : casters)
 		{
 			SCOPED_TRACE(c.Name);
@@ -288,12 +290,30 @@ TEST(CastShadows, WithAStencilBufferWhatMovesDarkensTheTownAndWithoutNothingDoes
 			staged.showOnly(node, false);
 			ASSERT_EQ(with.Pixels.size(), FrameSize.getArea());
 
+			shadowed.push_back(with);
 			const u32 pixels = shadowPixels(with, without, alone);
 			std::printf("%s %s: %u shadow pixels\n", d.Name, c.Name, pixels);
 			if (d.Shadows)
 				EXPECT_GE(pixels, FrameSize.getArea() / 400);
 			else
 				EXPECT_EQ(pixels, 0u);
+		}
+		if (!d.Shadows)
+			continue;
+
+		// The shadow pass kept to the rectangle round the volumes darkens what the pass over the whole
+		// window darkens, give or take a pixel along the edges.
+		smgr->setLightManager(nullptr);
+		for (u32 i = 0; i < std::size(casters); ++i)
+		{
+			SCOPED_TRACE(casters[i].Name);
+			staged.lookAt(staged.caster(casters[i].Caster));
+			staged.ShotName = std::string(d.Name) + "_" + casters[i].Name + "_whole_window";
+			const SFrame whole = staged.draw(kestrova::demo::ClearColour);
+			u32 differing = 0;
+			for (u32 p = 0; p < whole.Pixels.size(); ++p)
+				differing += std::abs(s32(luminance(whole.Pixels[p])) - s32(luminance(shadowed[i].Pixels[p]))) > 8;
+			EXPECT_LE(differing, FrameSize.getArea() / 1000);
 		}
 	}
 }
