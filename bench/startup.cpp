@@ -42,7 +42,8 @@ int main(int argc, char** argv)
 		times[1].push_back(secondsSince(step));
 		step = CBenchClock::now();
 		{
-			CCityScene scene(device);
+			// As the demo builds it with "Stencil Buffer" ticked, shadows and all.
+			CCityScene scene(device, true);
 			times[2].push_back(secondsSince(step));
 			step = CBenchClock::now();
 			scene.drawFrame();

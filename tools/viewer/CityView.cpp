@@ -77,7 +77,8 @@ int viewCity(CViewer& viewer, int argc, char** argv)
 	if (shots.empty())
 		shots = tour();
 
-	CCityScene city(viewer.getDevice());
+	// As the demo shows it with "Stencil Buffer" ticked.
+	CCityScene city(viewer.getDevice(), true);
 	if (!city.getCityNode())
 		return 1;
 	// Still: nothing walks, orbits or drives off between the shots.
