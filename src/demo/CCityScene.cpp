@@ -34,9 +34,6 @@ const f32 SunLightDistance = 1000000.f;
 // Grid squares along a hull's longer side: enough for the shadow to keep its caster's outline, and few: every
 // square of its outline adds a face that the renderer draws from the caster down to the street.
 const u32 HullCells = 8;
-// A little less steep than the sun's rays, so that no face of a hull's top turns away from the sun.
-const f32 HullSlope = 0.9f * kestrova::sun::Direction.Y /
-	core::vector2df(kestrova::sun::Direction.X, kestrova::sun::Direction.Z).getLength();
 
 // The volume is the node's child and goes with it. It reaches from the top of the shadow's mesh along
 // the sun's rays to a little below the street, and no further: every bit of it is drawn twice into
@@ -57,7 +54,7 @@ void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShad
 	node->getRelativeTransformation().getInverse(toMesh);
 	core::vector3df up(0.f, 1.f, 0.f);
 	toMesh.rotateVect(up);
-	scene::SMesh* hull = createShadowHull(parts, up, HullCells, HullSlope);
+	scene::SMesh* hull = createShadowHull(parts, up, HullCells);
 	castShadow(node, hull, crop);
 	hull->drop();
 }

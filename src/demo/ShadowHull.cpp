@@ -16,7 +16,7 @@ const f32 Thickness = 0.02f;
 class CHeightGrid
 {
 public:
-	CHeightGrid(const std::vector<SShadowPart>& parts, const vector3df& up, u32 cells, f32 maxSlope)
+	CHeightGrid(const std::vector<SShadowPart>& parts, const vector3df& up, u32 cells)
 		: Up(vector3df(up).normalize())
 	{
 		U = Up.crossProduct(std::fabs(Up.X) < 0.9f ? vector3df(1.f, 0.f, 0.f) : vector3df(0.f, 1.f, 0.f)).normalize();
@@ -46,7 +46,6 @@ public:
 				for (u32 j = 0; i + j <= steps; ++j)
 					raise(p[0] + (p[1] - p[0]) * (f32(i) / f32(steps)) + (p[2] - p[0]) * (f32(j) / f32(steps)));
 		});
-		limitSlopes(maxSlope);
 	}
 
 	//! The height of the top at a corner of the grid: the highest of the cells around it.
@@ -57,10 +56,12 @@ public:
 			for (u32 r = row > 0 ? row - 1 : 0; r <= row && r < Rows; ++r)
 				if (Filled[r * Columns + c])
 					top = core::max_(top, Tops[r * Columns + c]);
-		return core::max_(top, Bounds.MinEdge.Z + Thickness * Cell);
+		return core::max_(top, floorHeight() + Thickness * Cell);
 	}
 
-	f32 floorHeight() const { return Bounds.MinEdge.Z; }
+	//! Half a square below the lowest point, which stands on the street: a floor, or a top where nothing
+	//! stands, in the street's plane would fight it for the depth test, and its shadow would stripe.
+	f32 floorHeight() const { return Bounds.MinEdge.Z - 0.5f * Cell; }
 
 	//! A point of the hull's space from the grid's column and row lines and a height.
 	vector3df point(u32 column, u32 row, f32 height) const
@@ -103,23 +104,6 @@ private:
 		Filled[row * Columns + column] = true;
 	}
 
-	// Raises the top where it falls away more steeply than maxSlope, in any direction, so that the sun finds
-	// no edge to cast from inside the outline: every such edge would add a face reaching down to the street
-	// over the shadow already there, drawn again into the stencil buffer. What is raised lies in the
-	// caster's own shadow, so the shadow on the street keeps its outline whichever way the caster turns.
-	void limitSlopes(f32 maxSlope)
-	{
-		const std::vector<f32> tops = Tops;
-		for (u32 i = 0; i < Tops.size(); ++i)
-			for (u32 j = 0; j < Tops.size(); ++j)
-				if (Filled[i] && Filled[j])
-				{
-					const f32 columns = f32(i % Columns) - f32(j % Columns);
-					const f32 rows = f32(i / Columns) - f32(j / Columns);
-					Tops[i] = core::max_(Tops[i], tops[j] - maxSlope * Cell * std::sqrt(columns * columns + rows * rows));
-				}
-	}
-
 	//! In the hull's axes: X along U, Y along V, Z up.
 	core::aabbox3df Bounds;
 	f32 Cell = 1.f;
@@ -144,9 +128,9 @@ void addQuad(scene::SMeshBuffer& buffer, const u16 (&corner)[4], const vector3df
 }
 }
 
-scene::SMesh* createShadowHull(const std::vector<SShadowPart>& parts, const vector3df& up, u32 cells, f32 maxSlope)
+scene::SMesh* createShadowHull(const std::vector<SShadowPart>& parts, const vector3df& up, u32 cells)
 {
-	const CHeightGrid grid(parts, up, cells, maxSlope);
+	const CHeightGrid grid(parts, up, cells);
 	scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
 	const u32 corners = (grid.Columns + 1) * (grid.Rows + 1);
 	// The top's corners first, then the floor's.

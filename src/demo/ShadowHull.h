@@ -12,10 +12,9 @@ struct SShadowPart
 };
 
 //! A closed stand-in for the shadow of meshes as they stand: their height over a grid of `cells` squares along
-//! their longer side, above a flat floor at their lowest point, with walls round the edge; `up` is the
-//! world's up in the hull's space. Where the meshes stand, the top nowhere falls more steeply than
-//! `maxSlope` (height over distance). The engine builds a shadow volume from it every frame in a fraction
+//! their longer side, above a flat floor a little below their lowest point, with walls round the edge; `up` is the
+//! world's up in the hull's space. The engine builds a shadow volume from it every frame in a fraction
 //! of the time the detailed meshes take, and it has no open edge or face turned the wrong way that
 //! would streak the shadow. The caller drops the mesh.
 irr::scene::SMesh* createShadowHull(const std::vector<SShadowPart>& parts, const irr::core::vector3df& up,
-	irr::u32 cells, irr::f32 maxSlope);
+	irr::u32 cells);
