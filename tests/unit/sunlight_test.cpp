@@ -99,24 +99,48 @@ protected:
 		return picture;
 	}
 
+	//! The first face over this point of the world, seen from above, for which `wanted` holds.
+	template <typename F>
+	const SFace* faceOver(const vector3df& at, F wanted) const
+	{
+		const vector2df p(at.X, at.Z);
+		const auto side = [](const vector2df& o, const vector2df& u, const vector2df& v) {
+			return (u.X - o.X) * (v.Y - o.Y) - (u.Y - o.Y) * (v.X - o.X);
+		};
+		for (const SFace& face : Faces)
+		{
+			if (!wanted(face))
+				continue;
+			const vector2df a(face.Corners[0].X, face.Corners[0].Z), b(face.Corners[1].X, face.Corners[1].Z),
+				c(face.Corners[2].X, face.Corners[2].Z);
+			const f32 s0 = side(a, b, p), s1 = side(b, c, p), s2 = side(c, a, p);
+			if ((s0 >= 0.f && s1 >= 0.f && s2 >= 0.f) || (s0 <= 0.f && s1 <= 0.f && s2 <= 0.f))
+				return &face;
+		}
+		return nullptr;
+	}
+
 	//! Whether a translucent face lies over the street at this point of the world, and how opaque it is.
 	u32 shadeAt(const vector3df& at) const
 	{
-		for (const SFace& face : Faces)
-		{
-			if (face.Alpha == 255)
-				continue;
-			const vector2df p(at.X, at.Z);
-			const vector2df a(face.Corners[0].X, face.Corners[0].Z), b(face.Corners[1].X, face.Corners[1].Z),
-				c(face.Corners[2].X, face.Corners[2].Z);
-			const auto side = [](const vector2df& o, const vector2df& u, const vector2df& v) {
-				return (u.X - o.X) * (v.Y - o.Y) - (u.Y - o.Y) * (v.X - o.X);
-			};
-			const f32 s0 = side(a, b, p), s1 = side(b, c, p), s2 = side(c, a, p);
-			if ((s0 >= 0.f && s1 >= 0.f && s2 >= 0.f) || (s0 <= 0.f && s1 <= 0.f && s2 <= 0.f))
-				return face.Alpha;
-		}
-		return 0;
+		const SFace* shade = faceOver(at, [](const SFace& face) { return face.Alpha != 255; });
+		return shade ? shade->Alpha : 0;
+	}
+
+	//! How bright the street looks at this point of the world, as a share of its picture in full sun: the
+	//! ground's tint, and what a shade over it leaves.
+	f32 lightAt(const vector3df& at) const
+	{
+		const SFace* ground = faceOver(at, isGround);
+		return ground ? f32(ground->Tint) / 255.f * (1.f - f32(shadeAt(at)) / 255.f) : 0.f;
+	}
+
+	static bool isGround(const SFace& face)
+	{
+		for (const vector3df& corner : face.Corners)
+			if (std::fabs(corner.Y - CityGroundHeight) > 0.01f)
+				return false;
+		return face.Alpha == 255;
 	}
 
 	std::vector<SFace> Faces;
@@ -262,27 +286,106 @@ TEST_F(Sunlight, PropsShowATopASunlitSideAndAShadedSide)
 	}
 }
 
+//! Whether a point of the world lies on the city's open ground rather than under a building.
+bool onOpenGround(const vector3df& at)
+{
+	const SCityLayout& city = cityLayout();
+	const vector2df plan = city.Frame.toPlan(at);
+	bool open = city.Bounds.isPointInside(plan);
+	for (const SCityBuilding& building : city.Buildings)
+		open = open && !building.Footprint.isPointInside(plan);
+	return open;
+}
+
+//! How bright level ground out of the sun is, as a share of ground in full sun.
+f32 groundInShade()
+{
+	return kestrova::sun::brightness(vector3df(0.f, 1.f, 0.f), 0.f);
+}
+
 // Each kind of thing on the street darkens the street where its shadow falls, as much as the demo's
-// shadows darken it, and mostly not on its sunny side, where only a neighbour's shadow may fall.
+// shadows darken it (by a shade of its own, or as the shadow of a building it stands in), and mostly not
+// on its sunny side, where only a neighbour's shade may fall.
 TEST_F(Sunlight, PropsDarkenTheStreetWhereTheirShadowFalls)
 {
 	const u32 shadow = kestrova::sun::shadowColour().getAlpha();
 	for (const SPropKind& kind : propKinds())
 	{
 		SCOPED_TRACE(kind.Name);
-		u32 shaded = 0, sunny = 0;
+		u32 onWalls = 0, shaded = 0, inBuildingShadow = 0, sunny = 0;
 		for (const SProp& prop : kind.Props)
 		{
+			sunny += shadeAt(street(prop.At) + towardsSun() * (prop.Reach + 25.f)) != 0;
 			const vector3df beside = kind.Round ? street(prop.At) - towardsSun() * (prop.Reach + 10.f)
 				: shadowOf(prop.At, kind.Height / 2.f);
-			shaded += shadeAt(beside) == shadow;
-			sunny += shadeAt(street(prop.At) + towardsSun() * (prop.Reach + 25.f)) != 0;
+			if (!onOpenGround(beside))
+			{
+				++onWalls;
+				continue;
+			}
+			shaded += std::fabs(lightAt(beside) - groundInShade()) < 0.02f;
+			inBuildingShadow += shadeAt(beside) == 0;
 		}
 		const f32 darkening = 1.f - f32(shadow) / 255.f;
-		std::printf("%s: %u of %zu darken the street beside them to %.2f, %u have shade on their sunny side\n",
-			kind.Name, shaded, kind.Props.size(), darkening, sunny);
-		EXPECT_EQ(shaded, kind.Props.size());
+		std::printf("%s: %u of %zu darken the street beside them to %.2f (%u within a building's shadow; %u throw it on a "
+			"wall), %u have shade on their sunny side\n", kind.Name, shaded, kind.Props.size() - onWalls, darkening,
+			inBuildingShadow, onWalls, sunny);
+		EXPECT_EQ(shaded, kind.Props.size() - onWalls);
+		// Lamp posts by the houses throw theirs up the walls across the pavement.
+		EXPECT_GE(kind.Props.size() - onWalls, (kind.Props.size() + 1) / 2);
 		EXPECT_LT(sunny, kind.Props.size() / 2 + 1);
 		EXPECT_LE(darkening, 1.f / 1.3f);
+	}
+}
+
+// Where the middle of a building's roof throws its shadow on open ground, the street looks as ground in shade,
+// and never darker, as no shade lies over a building's shadow.
+TEST_F(Sunlight, BuildingsThrowTheirShadowsOnTheStreet)
+{
+	const SCityLayout& city = cityLayout();
+	u32 open = 0, shaded = 0;
+	for (const SCityBuilding& building : city.Buildings)
+	{
+		const vector3df at = shadowOf(building.Footprint.getCenter(), building.eaveHeight());
+		if (!onOpenGround(at))
+			continue;
+		++open;
+		shaded += std::fabs(lightAt(at) - groundInShade()) < 0.02f;
+	}
+	std::printf("%u of %u buildings whose roof's middle throws its shadow on open ground darken it to %.2f\n", shaded,
+		open, groundInShade());
+	EXPECT_GE(open, city.Buildings.size() / 3);
+	EXPECT_EQ(shaded, open);
+}
+
+// Ground of each picture in the buildings' shadows against the same picture in the sun: a ratio a viewer sees.
+// The pictures repeat over the ground, so each face shows its picture's mean, tinted.
+TEST_F(Sunlight, GroundInTheShadowOfBuildingsIsDarkerThanTheSameGroundInTheSun)
+{
+	const char* const pictures[] = {kestrova::media::CityAsphalt, kestrova::media::CitySquare, kestrova::media::CityLane,
+		kestrova::media::CityCrossing, kestrova::media::CityTrack, kestrova::media::CityPavement,
+		kestrova::media::CityPlatform, kestrova::media::CityLawn, kestrova::media::CityPath};
+	for (const char* picture : pictures)
+	{
+		SCOPED_TRACE(picture);
+		const video::IImage* image = Pictures.at(picture);
+		f32 mean = 0.f;
+		for (u32 y = 0; y < image->getDimension().Height; ++y)
+			for (u32 x = 0; x < image->getDimension().Width; ++x)
+				mean += image->getPixel(x, y).getLuminance();
+		mean /= f32(image->getDimension().getArea());
+		SBrightness sunlit, shaded;
+		for (SFace face : Faces)
+			if (face.Texture == picture && isGround(face))
+			{
+				face.Luminance = mean * f32(face.Tint) / 255.f;
+				(face.Tint == 255 ? sunlit : shaded).add(face);
+			}
+		ASSERT_GT(sunlit.Area, 0.f);
+		ASSERT_GT(shaded.Area, 0.f);
+		const f32 ratio = sunlit.mean() / shaded.mean();
+		std::printf("%s: sunlit %.2f times as bright as in the shadow of buildings, %.0f%% of it in shadow\n", picture, ratio,
+			100.f * shaded.Area / (sunlit.Area + shaded.Area));
+		EXPECT_GE(ratio, 1.3f);
 	}
 }

@@ -87,6 +87,41 @@ f32 CCityMeshBuilder::coveredHeight(u32 index, u32 side, f32 from, f32 to) const
 	return covered >= to - from - 0.5f ? height : 0.f;
 }
 
+void CCityMeshBuilder::castBuildingShadows()
+{
+	// Each building is convex, so its shadow is the hull of where its corners throw theirs: the
+	// footprint, the eaves and the ridge's ends or the spire's tip.
+	for (const SCityBuilding& house : City.Buildings)
+	{
+		const rectf& f = house.Footprint;
+		std::vector<vector2df> points;
+		// Its sides -u and +u hold all four corners.
+		for (u32 side = 0; side < 2; ++side)
+		{
+			vector2df a, b;
+			citySideOf(f, side, a, b);
+			for (const vector2df& corner : {a, b})
+			{
+				points.push_back(corner);
+				points.push_back(corner + shadowOffset(house.eaveHeight()));
+			}
+		}
+		if (house.Kind == ECB_TOWER)
+			points.push_back(f.getCenter() + shadowOffset(house.eaveHeight() + f.getWidth() / 2.f * std::tan(house.Pitch * core::DEGTORAD)));
+		else if (!house.Flat)
+		{
+			const bool alongU = house.RidgeAlongU;
+			const f32 half = (alongU ? f.getHeight() : f.getWidth()) / 2.f;
+			const vector2df ridge = shadowOffset(house.eaveHeight() + half * std::tan(house.Pitch * core::DEGTORAD));
+			const vector2df middle = f.getCenter();
+			const vector2df end = alongU ? vector2df(f.getWidth() / 2.f, 0.f) : vector2df(0.f, f.getHeight() / 2.f);
+			points.push_back(middle - end + ridge);
+			points.push_back(middle + end + ridge);
+		}
+		BuildingShadows.push_back(planHull(points));
+	}
+}
+
 void CCityMeshBuilder::addBuildings()
 {
 	for (u32 i = 0; i < City.Buildings.size(); ++i)
