@@ -3,6 +3,8 @@
 
 #include "NullDeviceTest.h"
 #include "city/CityLayout.h"
+#include "vehicles/CarLayout.h"
+#include "vehicles/TramLayout.h"
 #include "kestrovaMedia.h"
 #include "kestrovaWorld.h"
 
@@ -25,6 +27,7 @@ namespace
 struct SFace
 {
 	vector3df Corners[3];
+	vector2df Uv[3];
 	vector3df Normal;
 	std::string Texture;
 	//! Mean luminance of its picture under it, tinted by its vertex colour, 0 to 255.
@@ -44,7 +47,12 @@ protected:
 		ASSERT_NE(city, nullptr);
 		core::matrix4 toWorld;
 		toWorld.setRotationDegrees(kestrova::world::CityRotation);
-		scene::IMesh* mesh = city->getMesh(0);
+		addFaces(city->getMesh(0), toWorld);
+	}
+
+	//! Adds the mesh's triangles, each taken by `toWorld`, to Faces.
+	void addFaces(scene::IMesh* mesh, const core::matrix4& toWorld = core::matrix4())
+	{
 		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
 		{
 			const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
@@ -61,6 +69,7 @@ protected:
 					const video::S3DVertex& v = vertices[buffer->getIndices()[i + k]];
 					face.Corners[k] = v.Pos;
 					toWorld.transformVect(face.Corners[k]);
+					face.Uv[k] = v.TCoords;
 					uv += v.TCoords / 3.f;
 				}
 				face.Normal = (face.Corners[1] - face.Corners[0]).crossProduct(face.Corners[2] - face.Corners[0]);
@@ -387,5 +396,64 @@ TEST_F(Sunlight, GroundInTheShadowOfBuildingsIsDarkerThanTheSameGroundInTheSun)
 		std::printf("%s: sunlit %.2f times as bright as in the shadow of buildings, %.0f%% of it in shadow\n", picture, ratio,
 			100.f * shaded.Area / (sunlit.Area + shaded.Area));
 		EXPECT_GE(ratio, 1.3f);
+	}
+}
+
+// What turns about the vertical is lit from above, alike all round: its tops brighter than its sides by a ratio
+// a viewer sees, its undersides darkest. The figure carries that light in its vertex colours; the car and the
+// tram in where their faces lie along the shading ramps in their pictures, each row of which is one paint.
+TEST_F(Sunlight, WhatTurnsIsLitFromAbove)
+{
+	struct SCase
+	{
+		const char* Mesh;
+		//! Up in the mesh: the scene stands the tram's upright.
+		vector3df Up;
+		//! The picture's shading ramps, and how many; none for the figure.
+		const vehiclepaint::STextureLayout* Ramps;
+		int RampCount;
+	};
+	const SCase cases[] = {{kestrova::media::FigureMesh, {0.f, 1.f, 0.f}, nullptr, 0},
+		{kestrova::media::CarBodyMesh, {0.f, 1.f, 0.f}, &car::BodyTexture, car::ERAMP_COUNT},
+		{kestrova::media::TramMesh, {0.f, 0.f, 1.f}, &tram::Texture, tram::ERAMP_COUNT}};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.Mesh);
+		scene::IAnimatedMesh* mesh = SceneManager->getMesh(c.Mesh);
+		ASSERT_NE(mesh, nullptr);
+		Faces.clear();
+		addFaces(mesh->getMesh(0));
+		// Tops, sides and undersides, for each paint: the figure's one, or each ramp row.
+		std::map<int, SBrightness[3]> paints;
+		for (SFace face : Faces)
+		{
+			int paint = 0;
+			if (c.Ramps)
+			{
+				paint = -1;
+				for (int r = 0; r < c.RampCount; ++r)
+					if (std::fabs(face.Uv[0].Y - c.Ramps->ramp(r).V0) < 1e-4f && face.Uv[1].Y == face.Uv[0].Y && face.Uv[2].Y == face.Uv[0].Y)
+						paint = r;
+			}
+			else
+				face.Luminance = f32(face.Tint);
+			const f32 up = face.Normal.dotProduct(c.Up);
+			const u32 way = up > 0.7f ? 0 : up < -0.7f ? 2 : std::fabs(up) < 0.3f ? 1 : 3;
+			if (paint >= 0 && way < 3)
+				paints[paint][way].add(face);
+		}
+		u32 shaded = 0;
+		for (const auto& paint : paints)
+		{
+			const SBrightness* ways = paint.second;
+			if (ways[0].Area == 0.f || ways[1].Area == 0.f || ways[2].Area == 0.f)
+				continue;
+			++shaded;
+			std::printf("%s, paint %d: tops %.2f times as bright as sides, sides %.2f times as bright as undersides\n",
+				c.Mesh, paint.first, ways[0].mean() / ways[1].mean(), ways[1].mean() / ways[2].mean());
+			EXPECT_GE(ways[0].mean(), 1.2f * ways[1].mean()) << paint.first;
+			EXPECT_GE(ways[1].mean(), 1.2f * ways[2].mean()) << paint.first;
+		}
+		EXPECT_GT(shaded, 0u);
 	}
 }
