@@ -153,6 +153,7 @@ private:
 	//! The group that the faces being added belong to.
 	ECityDrawGroup Group = ECD_PROPS;
 	SSide Sides[4];
+	//! What castBuildingShadows() found, one for each of City.Buildings.
 	std::vector<SPlanPolygon> BuildingShadows;
 	//! The tint of level ground out of the sun.
 	irr::u32 GroundInShade = 0;

@@ -99,14 +99,14 @@ void planCutByShadows(const SPlanPolygon& polygon, const std::vector<SPlanPolygo
 			{
 				SPlanPolygon in, out;
 				splitByLine(piece, shadow[i], shadow[(i + 1) % shadow.size()], in, out);
-				if (area(out) < SliverArea)
-					continue;
 				if (area(in) < SliverArea)
 				{
 					outside.push_back(piece);
 					piece.clear();
 					break;
 				}
+				if (area(out) < SliverArea)
+					continue;
 				outside.push_back(out);
 				piece = in;
 			}
