@@ -457,3 +457,40 @@ TEST_F(Sunlight, WhatTurnsIsLitFromAbove)
 		EXPECT_GT(shaded, 0u);
 	}
 }
+// Under the eaves a shade lies on the walls, over a wall of the city's facades just behind it; every building
+// but the church's nave has some.
+TEST_F(Sunlight, EavesDarkenTheTopsOfTheWalls)
+{
+	const auto covers = [](const SFace& wall, const vector3df& at) {
+		for (u32 k = 0; k < 3; ++k)
+			if ((wall.Corners[(k + 1) % 3] - wall.Corners[k]).crossProduct(at - wall.Corners[k]).dotProduct(wall.Normal) < -1e-3f)
+				return false;
+		return true;
+	};
+	u32 bands = 0, onWalls = 0;
+	for (const SFace& band : Faces)
+	{
+		if (band.Alpha == 255 || std::fabs(band.Normal.Y) > 0.1f)
+			continue;
+		++bands;
+		const vector3df middle = (band.Corners[0] + band.Corners[1] + band.Corners[2]) / 3.f;
+		for (const SFace& wall : Faces)
+		{
+			const f32 out = (middle - wall.Corners[0]).dotProduct(wall.Normal);
+			if (wall.Alpha == 255 && wall.Texture.find("city_facades") == 0 && wall.Normal.dotProduct(band.Normal) > 0.99f &&
+				out > 0.5f && out < 3.f && covers(wall, middle - wall.Normal * out))
+			{
+				++onWalls;
+				break;
+			}
+		}
+	}
+	u32 buildings = 0;
+	for (const SCityBuilding& building : cityLayout().Buildings)
+		buildings += building.Kind != ECB_NAVE;
+	std::printf("%u shades under the eaves, %u of them over a facade, darkening it to %.2f\n", bands, onWalls,
+		1.f - f32(kestrova::sun::shadowColour().getAlpha()) / 255.f);
+	EXPECT_EQ(onWalls, bands);
+	// Two triangles each, on one side at least of every building with eaves.
+	EXPECT_GE(bands, 2 * buildings);
+}

@@ -25,6 +25,11 @@ f32 storeyTop(u32 storey)
 	return CityGroundFloorHeight + CityStoreyHeight * f32(storey);
 }
 
+f32 corniceBottom(f32 eave)
+{
+	return eave - CorniceHeight + 8.f;
+}
+
 //! A side's extent along its own direction.
 void sideSpan(const rectf& f, u32 side, f32& from, f32& to)
 {
@@ -227,6 +232,20 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 	const auto along = [&](const vector2df& p) { return side < 2 ? p.Y : p.X; };
 
 	bool anyFront = false;
+	// Under the eaves the wall sees less of the sky, and a sunlit wall the moulding's shadow: a shade on the
+	// wall along each run of bays open up there, as far out as the depth buffer tells apart at the far end of
+	// the streets. The church's nave has no moulding.
+	const f32 underEaves = corniceBottom(eave) - CorniceHeight;
+	const vector2df off = normal * 2.f;
+	vector2df runStart;
+	bool inRun = false;
+	const auto endRun = [&](const vector2df& end) {
+		const vector3df band[4] = {world(runStart + off, underEaves), world(runStart + off, corniceBottom(eave)),
+			world(end + off, corniceBottom(eave)), world(end + off, underEaves)};
+		const vector2df none[4];
+		quad(band, none, worldDirection(normal), CityShade, 0);
+		inRun = false;
+	};
 	for (u32 bay = 0; bay < bays; ++bay)
 	{
 		const vector2df left = a + (b - a) * (f32(bay) / bays);
@@ -234,6 +253,14 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 		const f32 covered = coveredHeight(index, side, std::min(along(left), along(right)), std::max(along(left), along(right)));
 		const bool front = covered == 0.f;
 		anyFront = anyFront || front;
+		const bool openUnderEaves = house.Kind != ECB_NAVE && covered < underEaves;
+		if (openUnderEaves && !inRun)
+		{
+			runStart = left;
+			inRun = true;
+		}
+		else if (!openUnderEaves && inRun)
+			endRun(left);
 		const auto storeyQuad = [&](u32 storey, const rectf& cell) {
 			wallQuad(left, right, normal, storeyBottom(storey), storeyTop(storey), cell, ECP_FACADES, level);
 		};
@@ -269,6 +296,8 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 			storeyQuad(storey, citySpecialCell(storey + 1 == house.Storeys ? ECS_BELFRY : storey % 3 == 1 ? ECS_SLIT : ECS_STONE));
 		}
 	}
+	if (inRun)
+		endRun(b);
 	if (anyFront && house.Kind != ECB_NAVE)
 		addCornice(house, a, b, normal, level);
 }
@@ -276,7 +305,7 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 void CCityMeshBuilder::addCornice(const SCityBuilding& house, const vector2df& left, const vector2df& right, const vector2df& normal, u32 level)
 {
 	const f32 eave = house.eaveHeight();
-	const f32 bottom = eave - CorniceHeight + 8.f, top = eave + 8.f;
+	const f32 bottom = corniceBottom(eave), top = eave + 8.f;
 	const vector2df out = normal * CorniceDepth;
 	const vector2df dir = (right - left) / (right - left).getLength();
 	// The moulding runs round the corner, so it reaches a little past both ends.
