@@ -457,6 +457,7 @@ TEST_F(Sunlight, WhatTurnsIsLitFromAbove)
 		EXPECT_GT(shaded, 0u);
 	}
 }
+
 // Under the eaves a shade lies on the walls, over a wall of the city's facades just behind it; every building
 // but the church's nave has some.
 TEST_F(Sunlight, EavesDarkenTheTopsOfTheWalls)
