@@ -108,6 +108,22 @@ inline irr::f32 brightness(const irr::core::vector3df& normal, irr::f32 sunShare
 	return (AroundLight + SkyLight * 0.5f * (1.f + normal.Y) + SunLight * sunShare * facing) / top;
 }
 
+//! How bright a surface facing the unit vector `normal` is on something that turns about the vertical (the
+//! figure, the car, the tram), from 0 to 1 for a top: the sun's light taken over every way it may face, so
+//! tops are brightest, sides alike all round and undersides darkest.
+inline irr::f32 brightnessTurning(const irr::core::vector3df& normal)
+{
+	const irr::u32 Ways = 36;
+	irr::f32 sum = 0.f;
+	for (irr::u32 i = 0; i < Ways; ++i)
+	{
+		irr::core::vector3df turned = normal;
+		turned.rotateXZBy(360.0 * i / Ways);
+		sum += brightness(turned);
+	}
+	return sum / irr::f32(Ways);
+}
+
 //! What a shadow laid over the picture of sunlit ground leaves of it: its alpha darkens the ground to the
 //! brightness of ground in shade.
 inline irr::video::SColor shadowColour()

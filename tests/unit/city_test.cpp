@@ -186,8 +186,9 @@ TEST(CityLayoutTest, GroundPatchesTileAndHousesStandOffTheStreets)
 TEST_F(CityTest, MeshKeepsToItsBudgets)
 {
 	// The octree node draws once per material; the loader makes a mesh buffer per material. Every
-	// kind of ground has a picture of its own, and the facades two, so nothing blurs into them far off.
-	EXPECT_LE(Mesh->getMeshBufferCount(), 20u);
+	// kind of ground has a picture of its own, and the facades two, so nothing blurs into them far off;
+	// the ground in the buildings' shadows has each of its pictures once more, tinted darker.
+	EXPECT_LE(Mesh->getMeshBufferCount(), 29u);
 	EXPECT_EQ(Node->getMaterialCount(), Mesh->getMeshBufferCount());
 	u32 triangles = 0, solid = 0;
 	for (u32 i = 0; i < Mesh->getMeshBufferCount(); ++i)

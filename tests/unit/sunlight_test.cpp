@@ -3,6 +3,8 @@
 
 #include "NullDeviceTest.h"
 #include "city/CityLayout.h"
+#include "vehicles/CarLayout.h"
+#include "vehicles/TramLayout.h"
 #include "kestrovaMedia.h"
 #include "kestrovaWorld.h"
 
@@ -25,6 +27,7 @@ namespace
 struct SFace
 {
 	vector3df Corners[3];
+	vector2df Uv[3];
 	vector3df Normal;
 	std::string Texture;
 	//! Mean luminance of its picture under it, tinted by its vertex colour, 0 to 255.
@@ -44,7 +47,12 @@ protected:
 		ASSERT_NE(city, nullptr);
 		core::matrix4 toWorld;
 		toWorld.setRotationDegrees(kestrova::world::CityRotation);
-		scene::IMesh* mesh = city->getMesh(0);
+		addFaces(city->getMesh(0), toWorld);
+	}
+
+	//! Adds the mesh's triangles, each taken by `toWorld`, to Faces.
+	void addFaces(scene::IMesh* mesh, const core::matrix4& toWorld = core::matrix4())
+	{
 		for (u32 b = 0; b < mesh->getMeshBufferCount(); ++b)
 		{
 			const scene::IMeshBuffer* buffer = mesh->getMeshBuffer(b);
@@ -61,6 +69,7 @@ protected:
 					const video::S3DVertex& v = vertices[buffer->getIndices()[i + k]];
 					face.Corners[k] = v.Pos;
 					toWorld.transformVect(face.Corners[k]);
+					face.Uv[k] = v.TCoords;
 					uv += v.TCoords / 3.f;
 				}
 				face.Normal = (face.Corners[1] - face.Corners[0]).crossProduct(face.Corners[2] - face.Corners[0]);
@@ -99,24 +108,48 @@ protected:
 		return picture;
 	}
 
+	//! The first face over this point of the world, seen from above, for which `wanted` holds.
+	template <typename F>
+	const SFace* faceOver(const vector3df& at, F wanted) const
+	{
+		const vector2df p(at.X, at.Z);
+		const auto side = [](const vector2df& o, const vector2df& u, const vector2df& v) {
+			return (u.X - o.X) * (v.Y - o.Y) - (u.Y - o.Y) * (v.X - o.X);
+		};
+		for (const SFace& face : Faces)
+		{
+			if (!wanted(face))
+				continue;
+			const vector2df a(face.Corners[0].X, face.Corners[0].Z), b(face.Corners[1].X, face.Corners[1].Z),
+				c(face.Corners[2].X, face.Corners[2].Z);
+			const f32 s0 = side(a, b, p), s1 = side(b, c, p), s2 = side(c, a, p);
+			if ((s0 >= 0.f && s1 >= 0.f && s2 >= 0.f) || (s0 <= 0.f && s1 <= 0.f && s2 <= 0.f))
+				return &face;
+		}
+		return nullptr;
+	}
+
 	//! Whether a translucent face lies over the street at this point of the world, and how opaque it is.
 	u32 shadeAt(const vector3df& at) const
 	{
-		for (const SFace& face : Faces)
-		{
-			if (face.Alpha == 255)
-				continue;
-			const vector2df p(at.X, at.Z);
-			const vector2df a(face.Corners[0].X, face.Corners[0].Z), b(face.Corners[1].X, face.Corners[1].Z),
-				c(face.Corners[2].X, face.Corners[2].Z);
-			const auto side = [](const vector2df& o, const vector2df& u, const vector2df& v) {
-				return (u.X - o.X) * (v.Y - o.Y) - (u.Y - o.Y) * (v.X - o.X);
-			};
-			const f32 s0 = side(a, b, p), s1 = side(b, c, p), s2 = side(c, a, p);
-			if ((s0 >= 0.f && s1 >= 0.f && s2 >= 0.f) || (s0 <= 0.f && s1 <= 0.f && s2 <= 0.f))
-				return face.Alpha;
-		}
-		return 0;
+		const SFace* shade = faceOver(at, [](const SFace& face) { return face.Alpha != 255; });
+		return shade ? shade->Alpha : 0;
+	}
+
+	//! How bright the street looks at this point of the world, as a share of its picture in full sun: the
+	//! ground's tint, and what a shade over it leaves.
+	f32 lightAt(const vector3df& at) const
+	{
+		const SFace* ground = faceOver(at, isGround);
+		return ground ? f32(ground->Tint) / 255.f * (1.f - f32(shadeAt(at)) / 255.f) : 0.f;
+	}
+
+	static bool isGround(const SFace& face)
+	{
+		for (const vector3df& corner : face.Corners)
+			if (std::fabs(corner.Y - CityGroundHeight) > 0.01f)
+				return false;
+		return face.Alpha == 255;
 	}
 
 	std::vector<SFace> Faces;
@@ -262,27 +295,203 @@ TEST_F(Sunlight, PropsShowATopASunlitSideAndAShadedSide)
 	}
 }
 
+//! Whether a point of the world lies on the city's open ground rather than under a building.
+bool onOpenGround(const vector3df& at)
+{
+	const SCityLayout& city = cityLayout();
+	const vector2df plan = city.Frame.toPlan(at);
+	bool open = city.Bounds.isPointInside(plan);
+	for (const SCityBuilding& building : city.Buildings)
+		open = open && !building.Footprint.isPointInside(plan);
+	return open;
+}
+
+//! How bright level ground out of the sun is, as a share of ground in full sun.
+f32 groundInShade()
+{
+	return kestrova::sun::brightness(vector3df(0.f, 1.f, 0.f), 0.f);
+}
+
 // Each kind of thing on the street darkens the street where its shadow falls, as much as the demo's
-// shadows darken it, and mostly not on its sunny side, where only a neighbour's shadow may fall.
+// shadows darken it (by a shade of its own, or as the shadow of a building it stands in), and mostly not
+// on its sunny side, where only a neighbour's shade may fall.
 TEST_F(Sunlight, PropsDarkenTheStreetWhereTheirShadowFalls)
 {
 	const u32 shadow = kestrova::sun::shadowColour().getAlpha();
 	for (const SPropKind& kind : propKinds())
 	{
 		SCOPED_TRACE(kind.Name);
-		u32 shaded = 0, sunny = 0;
+		u32 onWalls = 0, shaded = 0, inBuildingShadow = 0, sunny = 0;
 		for (const SProp& prop : kind.Props)
 		{
+			sunny += shadeAt(street(prop.At) + towardsSun() * (prop.Reach + 25.f)) != 0;
 			const vector3df beside = kind.Round ? street(prop.At) - towardsSun() * (prop.Reach + 10.f)
 				: shadowOf(prop.At, kind.Height / 2.f);
-			shaded += shadeAt(beside) == shadow;
-			sunny += shadeAt(street(prop.At) + towardsSun() * (prop.Reach + 25.f)) != 0;
+			if (!onOpenGround(beside))
+			{
+				++onWalls;
+				continue;
+			}
+			shaded += std::fabs(lightAt(beside) - groundInShade()) < 0.02f;
+			inBuildingShadow += shadeAt(beside) == 0;
 		}
 		const f32 darkening = 1.f - f32(shadow) / 255.f;
-		std::printf("%s: %u of %zu darken the street beside them to %.2f, %u have shade on their sunny side\n",
-			kind.Name, shaded, kind.Props.size(), darkening, sunny);
-		EXPECT_EQ(shaded, kind.Props.size());
+		std::printf("%s: %u of %zu darken the street beside them to %.2f (%u within a building's shadow; %u throw it on a "
+			"wall), %u have shade on their sunny side\n", kind.Name, shaded, kind.Props.size() - onWalls, darkening,
+			inBuildingShadow, onWalls, sunny);
+		EXPECT_EQ(shaded, kind.Props.size() - onWalls);
+		// Lamp posts by the houses throw theirs up the walls across the pavement.
+		EXPECT_GE(kind.Props.size() - onWalls, (kind.Props.size() + 1) / 2);
 		EXPECT_LT(sunny, kind.Props.size() / 2 + 1);
 		EXPECT_LE(darkening, 1.f / 1.3f);
 	}
+}
+
+// Where the middle of a building's roof throws its shadow on open ground, the street looks as ground in shade,
+// and never darker, as no shade lies over a building's shadow.
+TEST_F(Sunlight, BuildingsThrowTheirShadowsOnTheStreet)
+{
+	const SCityLayout& city = cityLayout();
+	u32 open = 0, shaded = 0;
+	for (const SCityBuilding& building : city.Buildings)
+	{
+		const vector3df at = shadowOf(building.Footprint.getCenter(), building.eaveHeight());
+		if (!onOpenGround(at))
+			continue;
+		++open;
+		shaded += std::fabs(lightAt(at) - groundInShade()) < 0.02f;
+	}
+	std::printf("%u of %u buildings whose roof's middle throws its shadow on open ground darken it to %.2f\n", shaded,
+		open, groundInShade());
+	EXPECT_GE(open, city.Buildings.size() / 3);
+	EXPECT_EQ(shaded, open);
+}
+
+// Ground of each picture in the buildings' shadows against the same picture in the sun: a ratio a viewer sees.
+// The pictures repeat over the ground, so each face shows its picture's mean, tinted.
+TEST_F(Sunlight, GroundInTheShadowOfBuildingsIsDarkerThanTheSameGroundInTheSun)
+{
+	const char* const pictures[] = {kestrova::media::CityAsphalt, kestrova::media::CitySquare, kestrova::media::CityLane,
+		kestrova::media::CityCrossing, kestrova::media::CityTrack, kestrova::media::CityPavement,
+		kestrova::media::CityPlatform, kestrova::media::CityLawn, kestrova::media::CityPath};
+	for (const char* picture : pictures)
+	{
+		SCOPED_TRACE(picture);
+		const video::IImage* image = Pictures.at(picture);
+		f32 mean = 0.f;
+		for (u32 y = 0; y < image->getDimension().Height; ++y)
+			for (u32 x = 0; x < image->getDimension().Width; ++x)
+				mean += image->getPixel(x, y).getLuminance();
+		mean /= f32(image->getDimension().getArea());
+		SBrightness sunlit, shaded;
+		for (SFace face : Faces)
+			if (face.Texture == picture && isGround(face))
+			{
+				face.Luminance = mean * f32(face.Tint) / 255.f;
+				(face.Tint == 255 ? sunlit : shaded).add(face);
+			}
+		ASSERT_GT(sunlit.Area, 0.f);
+		ASSERT_GT(shaded.Area, 0.f);
+		const f32 ratio = sunlit.mean() / shaded.mean();
+		std::printf("%s: sunlit %.2f times as bright as in the shadow of buildings, %.0f%% of it in shadow\n", picture, ratio,
+			100.f * shaded.Area / (sunlit.Area + shaded.Area));
+		EXPECT_GE(ratio, 1.3f);
+	}
+}
+
+// What turns about the vertical is lit from above, alike all round: its tops brighter than its sides by a ratio
+// a viewer sees, its undersides darkest. The figure carries that light in its vertex colours; the car and the
+// tram in where their faces lie along the shading ramps in their pictures, each row of which is one paint.
+TEST_F(Sunlight, WhatTurnsIsLitFromAbove)
+{
+	struct SCase
+	{
+		const char* Mesh;
+		//! Up in the mesh: the scene stands the tram's upright.
+		vector3df Up;
+		//! The picture's shading ramps, and how many; none for the figure.
+		const vehiclepaint::STextureLayout* Ramps;
+		int RampCount;
+	};
+	const SCase cases[] = {{kestrova::media::FigureMesh, {0.f, 1.f, 0.f}, nullptr, 0},
+		{kestrova::media::CarBodyMesh, {0.f, 1.f, 0.f}, &car::BodyTexture, car::ERAMP_COUNT},
+		{kestrova::media::TramMesh, {0.f, 0.f, 1.f}, &tram::Texture, tram::ERAMP_COUNT}};
+	for (const SCase& c : cases)
+	{
+		SCOPED_TRACE(c.Mesh);
+		scene::IAnimatedMesh* mesh = SceneManager->getMesh(c.Mesh);
+		ASSERT_NE(mesh, nullptr);
+		Faces.clear();
+		addFaces(mesh->getMesh(0));
+		// Tops, sides and undersides, for each paint: the figure's one, or each ramp row.
+		std::map<int, SBrightness[3]> paints;
+		for (SFace face : Faces)
+		{
+			int paint = 0;
+			if (c.Ramps)
+			{
+				paint = -1;
+				for (int r = 0; r < c.RampCount; ++r)
+					if (std::fabs(face.Uv[0].Y - c.Ramps->ramp(r).V0) < 1e-4f && face.Uv[1].Y == face.Uv[0].Y && face.Uv[2].Y == face.Uv[0].Y)
+						paint = r;
+			}
+			else
+				face.Luminance = f32(face.Tint);
+			const f32 up = face.Normal.dotProduct(c.Up);
+			const u32 way = up > 0.7f ? 0 : up < -0.7f ? 2 : std::fabs(up) < 0.3f ? 1 : 3;
+			if (paint >= 0 && way < 3)
+				paints[paint][way].add(face);
+		}
+		u32 shaded = 0;
+		for (const auto& paint : paints)
+		{
+			const SBrightness* ways = paint.second;
+			if (ways[0].Area == 0.f || ways[1].Area == 0.f || ways[2].Area == 0.f)
+				continue;
+			++shaded;
+			std::printf("%s, paint %d: tops %.2f times as bright as sides, sides %.2f times as bright as undersides\n",
+				c.Mesh, paint.first, ways[0].mean() / ways[1].mean(), ways[1].mean() / ways[2].mean());
+			EXPECT_GE(ways[0].mean(), 1.2f * ways[1].mean()) << paint.first;
+			EXPECT_GE(ways[1].mean(), 1.2f * ways[2].mean()) << paint.first;
+		}
+		EXPECT_GT(shaded, 0u);
+	}
+}
+
+// Under the eaves a shade lies on the walls, over a wall of the city's facades just behind it; every building
+// but the church's nave has some.
+TEST_F(Sunlight, EavesDarkenTheTopsOfTheWalls)
+{
+	const auto covers = [](const SFace& wall, const vector3df& at) {
+		for (u32 k = 0; k < 3; ++k)
+			if ((wall.Corners[(k + 1) % 3] - wall.Corners[k]).crossProduct(at - wall.Corners[k]).dotProduct(wall.Normal) < -1e-3f)
+				return false;
+		return true;
+	};
+	u32 bands = 0, onWalls = 0;
+	for (const SFace& band : Faces)
+	{
+		if (band.Alpha == 255 || std::fabs(band.Normal.Y) > 0.1f)
+			continue;
+		++bands;
+		const vector3df middle = (band.Corners[0] + band.Corners[1] + band.Corners[2]) / 3.f;
+		for (const SFace& wall : Faces)
+		{
+			const f32 out = (middle - wall.Corners[0]).dotProduct(wall.Normal);
+			if (wall.Alpha == 255 && wall.Texture.find("city_facades") == 0 && wall.Normal.dotProduct(band.Normal) > 0.99f &&
+				out > 0.5f && out < 3.f && covers(wall, middle - wall.Normal * out))
+			{
+				++onWalls;
+				break;
+			}
+		}
+	}
+	u32 buildings = 0;
+	for (const SCityBuilding& building : cityLayout().Buildings)
+		buildings += building.Kind != ECB_NAVE;
+	std::printf("%u shades under the eaves, %u of them over a facade, darkening it to %.2f\n", bands, onWalls,
+		1.f - f32(kestrova::sun::shadowColour().getAlpha()) / 255.f);
+	EXPECT_EQ(onWalls, bands);
+	// Two triangles each, on one side at least of every building with eaves.
+	EXPECT_GE(bands, 2 * buildings);
 }

@@ -3,6 +3,7 @@
 #include "CCityRandom.h"
 #include "CityLayout.h"
 #include "CityTextures.h"
+#include "PlanPolygon.h"
 #include "mesh/SMeshRecord.h"
 
 #include <vector>
@@ -75,8 +76,18 @@ private:
 	//! Where a point `height` above the street throws its shadow, from the point below it, in the plan.
 	irr::core::vector2df shadowOffset(irr::f32 height) const;
 	//! A translucent shade on the street: what the outline of something at the street's level, raised to
-	//! `height`, throws between them, under it and beside it.
+	//! `height`, throws between them, under it and beside it, where no building's shadow lies already.
 	void addShade(const std::vector<irr::core::vector2df>& outline, irr::f32 height);
+
+	//! Texture coordinates that run evenly over the plan: Origin at u = v = 0, PerU and PerV a unit each way.
+	struct SPlanUv
+	{
+		irr::core::vector2df Origin, PerU, PerV;
+
+		irr::core::vector2df at(const irr::core::vector2df& plan) const { return Origin + PerU * plan.X + PerV * plan.Y; }
+	};
+	//! A level convex polygon `lift` above the street, facing up.
+	void addLevelPolygon(const SPlanPolygon& polygon, irr::f32 lift, const SPlanUv& uv, ECityPicture texture, irr::u32 level);
 
 	//! A quad or a triangle from world corners, wound so that its front faces `outward`.
 	void quad(const irr::core::vector3df (&p)[4], const irr::core::vector2df (&uv)[4], const irr::core::vector3df& outward, ECityPicture texture, irr::u32 level);
@@ -92,6 +103,8 @@ private:
 	void addPatch(const SCityPatch& patch);
 
 	// CityBuildings.cpp: houses, church and towers.
+	//! The shadow each building throws along the sun onto the street's level, its footprint included.
+	void castBuildingShadows();
 	//! What a house shows on its open sides, decided once for all of them.
 	struct SFrontage
 	{
@@ -140,6 +153,10 @@ private:
 	//! The group that the faces being added belong to.
 	ECityDrawGroup Group = ECD_PROPS;
 	SSide Sides[4];
+	//! What castBuildingShadows() found, one for each of City.Buildings.
+	std::vector<SPlanPolygon> BuildingShadows;
+	//! The tint of level ground out of the sun.
+	irr::u32 GroundInShade = 0;
 	//! Faces looking up share the brightest side's tint, and its draw call.
 	irr::u32 SunniestFacade = 0;
 	irr::u32 SunniestRoof = 0;

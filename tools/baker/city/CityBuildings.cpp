@@ -25,6 +25,11 @@ f32 storeyTop(u32 storey)
 	return CityGroundFloorHeight + CityStoreyHeight * f32(storey);
 }
 
+f32 corniceBottom(f32 eave)
+{
+	return eave - CorniceHeight + 8.f;
+}
+
 //! A side's extent along its own direction.
 void sideSpan(const rectf& f, u32 side, f32& from, f32& to)
 {
@@ -85,6 +90,41 @@ f32 CCityMeshBuilder::coveredHeight(u32 index, u32 side, f32 from, f32 to) const
 		height = std::min(height, other.eaveHeight());
 	}
 	return covered >= to - from - 0.5f ? height : 0.f;
+}
+
+void CCityMeshBuilder::castBuildingShadows()
+{
+	// Each building is convex, so its shadow is the hull of where its corners throw theirs: the
+	// footprint, the eaves and the ridge's ends or the spire's tip.
+	for (const SCityBuilding& house : City.Buildings)
+	{
+		const rectf& f = house.Footprint;
+		std::vector<vector2df> points;
+		// Its sides -u and +u hold all four corners.
+		for (u32 side = 0; side < 2; ++side)
+		{
+			vector2df a, b;
+			citySideOf(f, side, a, b);
+			for (const vector2df& corner : {a, b})
+			{
+				points.push_back(corner);
+				points.push_back(corner + shadowOffset(house.eaveHeight()));
+			}
+		}
+		if (house.Kind == ECB_TOWER)
+			points.push_back(f.getCenter() + shadowOffset(house.eaveHeight() + f.getWidth() / 2.f * std::tan(house.Pitch * core::DEGTORAD)));
+		else if (!house.Flat)
+		{
+			const bool alongU = house.RidgeAlongU;
+			const f32 half = (alongU ? f.getHeight() : f.getWidth()) / 2.f;
+			const vector2df ridge = shadowOffset(house.eaveHeight() + half * std::tan(house.Pitch * core::DEGTORAD));
+			const vector2df middle = f.getCenter();
+			const vector2df end = alongU ? vector2df(f.getWidth() / 2.f, 0.f) : vector2df(0.f, f.getHeight() / 2.f);
+			points.push_back(middle - end + ridge);
+			points.push_back(middle + end + ridge);
+		}
+		BuildingShadows.push_back(planHull(points));
+	}
 }
 
 void CCityMeshBuilder::addBuildings()
@@ -192,6 +232,20 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 	const auto along = [&](const vector2df& p) { return side < 2 ? p.Y : p.X; };
 
 	bool anyFront = false;
+	// Under the eaves the wall sees less of the sky, and a sunlit wall the moulding's shadow: a shade on the
+	// wall along each run of bays open up there, as far out as the depth buffer tells apart at the far end of
+	// the streets. The church's nave has no moulding.
+	const f32 underEaves = corniceBottom(eave) - CorniceHeight;
+	const vector2df off = normal * 2.f;
+	vector2df runStart;
+	bool inRun = false;
+	const auto endRun = [&](const vector2df& end) {
+		const vector3df band[4] = {world(runStart + off, underEaves), world(runStart + off, corniceBottom(eave)),
+			world(end + off, corniceBottom(eave)), world(end + off, underEaves)};
+		const vector2df none[4];
+		quad(band, none, worldDirection(normal), CityShade, 0);
+		inRun = false;
+	};
 	for (u32 bay = 0; bay < bays; ++bay)
 	{
 		const vector2df left = a + (b - a) * (f32(bay) / bays);
@@ -199,6 +253,14 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 		const f32 covered = coveredHeight(index, side, std::min(along(left), along(right)), std::max(along(left), along(right)));
 		const bool front = covered == 0.f;
 		anyFront = anyFront || front;
+		const bool openUnderEaves = house.Kind != ECB_NAVE && covered < underEaves;
+		if (openUnderEaves && !inRun)
+		{
+			runStart = left;
+			inRun = true;
+		}
+		else if (!openUnderEaves && inRun)
+			endRun(left);
 		const auto storeyQuad = [&](u32 storey, const rectf& cell) {
 			wallQuad(left, right, normal, storeyBottom(storey), storeyTop(storey), cell, ECP_FACADES, level);
 		};
@@ -234,6 +296,8 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 			storeyQuad(storey, citySpecialCell(storey + 1 == house.Storeys ? ECS_BELFRY : storey % 3 == 1 ? ECS_SLIT : ECS_STONE));
 		}
 	}
+	if (inRun)
+		endRun(b);
 	if (anyFront && house.Kind != ECB_NAVE)
 		addCornice(house, a, b, normal, level);
 }
@@ -241,7 +305,7 @@ void CCityMeshBuilder::addWalls(u32 index, u32 side, const SFrontage& frontage)
 void CCityMeshBuilder::addCornice(const SCityBuilding& house, const vector2df& left, const vector2df& right, const vector2df& normal, u32 level)
 {
 	const f32 eave = house.eaveHeight();
-	const f32 bottom = eave - CorniceHeight + 8.f, top = eave + 8.f;
+	const f32 bottom = corniceBottom(eave), top = eave + 8.f;
 	const vector2df out = normal * CorniceDepth;
 	const vector2df dir = (right - left) / (right - left).getLength();
 	// The moulding runs round the corner, so it reaches a little past both ends.

@@ -138,32 +138,27 @@ void CCityMeshBuilder::addShade(const std::vector<vector2df>& outline, f32 heigh
 	std::vector<vector2df> points = outline;
 	for (const vector2df& p : outline)
 		points.push_back(p + shadowOffset(height));
-	// The convex hull, going round (Andrew's monotone chain).
-	std::sort(points.begin(), points.end(), [](const vector2df& a, const vector2df& b) { return a.X < b.X || (a.X == b.X && a.Y < b.Y); });
-	const auto turn = [](const vector2df& o, const vector2df& a, const vector2df& b) {
-		return (a.X - o.X) * (b.Y - o.Y) - (a.Y - o.Y) * (b.X - o.X);
-	};
-	std::vector<vector2df> hull;
-	for (int pass = 0; pass < 2; ++pass)
-	{
-		const size_t start = hull.size();
-		for (const vector2df& p : points)
-		{
-			while (hull.size() >= start + 2 && turn(hull[hull.size() - 2], hull.back(), p) <= 0.f)
-				hull.pop_back();
-			hull.push_back(p);
-		}
-		hull.pop_back();
-		std::reverse(points.begin(), points.end());
-	}
+	// Within a building's shadow the street is as dark as the shade would make it.
+	std::vector<SPlanPolygon> lit, shaded;
+	planCutByShadows(planHull(points), BuildingShadows, lit, shaded);
 	// A hair above the street, so that it is drawn over it.
-	const f32 lift = 1.f;
-	const vector2df uv[3];
-	for (size_t k = 1; k + 1 < hull.size(); ++k)
-	{
-		const vector3df p[3] = {world(hull[0], lift), world(hull[k], lift), world(hull[k + 1], lift)};
-		triangle(p, uv, vector3df(0.f, 1.f, 0.f), CityShade, 0);
-	}
+	for (const SPlanPolygon& piece : lit)
+		addLevelPolygon(piece, 1.f, SPlanUv(), CityShade, 0);
+}
+
+void CCityMeshBuilder::addLevelPolygon(const SPlanPolygon& polygon, f32 lift, const SPlanUv& uv, ECityPicture texture, u32 level)
+{
+	std::vector<u32> v;
+	for (const vector2df& corner : polygon)
+		v.push_back(Mesh.addVertex(meshPoint(world(corner, lift)), uv.at(corner)));
+	const vector3df a = world(polygon[0], lift), b = world(polygon[1], lift), c = world(polygon[2], lift);
+	const bool facesUp = (b - a).crossProduct(c - a).Y >= 0.f;
+	const u32 m = material(texture, level, u32(polygon.size() - 2));
+	for (size_t k = 1; k + 1 < polygon.size(); ++k)
+		if (facesUp)
+			Mesh.addTriangle(v[0], v[k], v[k + 1], m);
+		else
+			Mesh.addTriangle(v[0], v[k + 1], v[k], m);
 }
 
 void CCityMeshBuilder::quad(const vector3df (&p)[4], const vector2df (&cellUv)[4], const vector3df& outward, ECityPicture texture, u32 level)
@@ -222,6 +217,8 @@ SMeshRecord CCityMeshBuilder::build()
 		SunniestFacade = std::max(SunniestFacade, Sides[s].Facade);
 		SunniestRoof = std::max(SunniestRoof, Sides[s].Roof);
 	}
+	GroundInShade = u32(std::lround(100.f * kestrova::sun::brightness(vector3df(0.f, 1.f, 0.f), 0.f)));
+	castBuildingShadows();
 	// Nearest first: what is drawn first hides what lies behind it before that costs
 	// any texturing. Props stand in front of the houses, and both in front of the street.
 	Group = ECD_PROPS;
@@ -250,29 +247,25 @@ void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 	// Work in (along, across) and map back to the plan's (u, v).
 	const bool alongV = patch.AlongV;
 	const f32 a0 = alongV ? patch.Area.UpperLeftCorner.Y : patch.Area.UpperLeftCorner.X;
-	const f32 a1 = alongV ? patch.Area.LowerRightCorner.Y : patch.Area.LowerRightCorner.X;
 	const f32 c0 = alongV ? patch.Area.UpperLeftCorner.X : patch.Area.UpperLeftCorner.Y;
 	const f32 c1 = alongV ? patch.Area.LowerRightCorner.X : patch.Area.LowerRightCorner.Y;
 	const auto plan = [&](f32 along, f32 across) {
 		return alongV ? vector2df(across, along) : vector2df(along, across);
 	};
-	const vector3df p[4] = {world(plan(a0, c0), 0.f), world(plan(a1, c0), 0.f), world(plan(a1, c1), 0.f), world(plan(a0, c1), 0.f)};
-	vector2df uv[4];
+	// Texture coordinates at (a0, c0), and their change a unit along and a unit across.
+	vector2df start, perAlong, perAcross;
 	if (look.Along == 0.f)
 	{
 		// Never seen: one colour keeps the floor whole.
-		for (vector2df& t : uv)
-			t.set(0.5f, 0.5f);
+		start.set(0.5f, 0.5f);
 	}
 	else if (look.Across > 0.f)
 	{
 		// Kinds that tile both ways keep to one grid over the whole city, so neighbouring
 		// patches join seamlessly; the picture repeats over the whole patch.
-		for (u32 i = 0; i < 4; ++i)
-		{
-			const f32 along = i == 0 || i == 3 ? a0 : a1, across = i < 2 ? c0 : c1;
-			uv[i].set(along / look.Along, across / look.Across);
-		}
+		start.set(a0 / look.Along, c0 / look.Across);
+		perAlong.set(1.f / look.Along, 0.f);
+		perAcross.set(0.f, 1.f / look.Across);
 	}
 	else
 	{
@@ -282,13 +275,30 @@ void CCityMeshBuilder::addPatch(const SCityPatch& patch)
 		f32 v0 = inset, v1 = 1.f - inset;
 		if (patch.KerbHigh)
 			std::swap(v0, v1);
-		const f32 length = (a1 - a0) / look.Along;
-		uv[0].set(0.f, v0);
-		uv[1].set(length, v0);
-		uv[2].set(length, v1);
-		uv[3].set(0.f, v1);
+		start.set(0.f, v0);
+		perAlong.set(1.f / look.Along, 0.f);
+		perAcross.set(0.f, (v1 - v0) / (c1 - c0));
 	}
-	quad(p, uv, vector3df(0.f, 1.f, 0.f), look.Picture, 100);
+	const vector2df alongAxis = plan(1.f, 0.f), acrossAxis = plan(0.f, 1.f);
+	SPlanUv uv;
+	uv.PerU = perAlong * alongAxis.X + perAcross * acrossAxis.X;
+	uv.PerV = perAlong * alongAxis.Y + perAcross * acrossAxis.Y;
+	uv.Origin = start - perAlong * a0 - perAcross * c0;
+	const core::rectf& r = patch.Area;
+	const SPlanPolygon whole = {r.UpperLeftCorner, {r.LowerRightCorner.X, r.UpperLeftCorner.Y}, r.LowerRightCorner,
+		{r.UpperLeftCorner.X, r.LowerRightCorner.Y}};
+	if (patch.Kind == ECG_UNDERLAY)
+	{
+		addLevelPolygon(whole, 0.f, uv, look.Picture, 100);
+		return;
+	}
+	// The buildings' shadows split the ground: the same picture, tinted as ground in shade.
+	std::vector<SPlanPolygon> lit, shaded;
+	planCutByShadows(whole, BuildingShadows, lit, shaded);
+	for (const SPlanPolygon& piece : lit)
+		addLevelPolygon(piece, 0.f, uv, look.Picture, 100);
+	for (const SPlanPolygon& piece : shaded)
+		addLevelPolygon(piece, 0.f, uv, look.Picture, GroundInShade);
 }
 
 SMeshRecord buildCityMesh(const SCityLayout& city)

@@ -1,5 +1,7 @@
 #include "Figure.h"
 
+#include "kestrovaWorld.h"
+
 #include <cmath>
 #include <functional>
 #include <map>
@@ -164,14 +166,12 @@ public:
 			for (const core::vector3df* p : { &a, &b, &c })
 				sums[key(*p)] += n;
 		}
-		const core::vector3df light = core::vector3df(0.35f, 0.8f, 0.55f).normalize();
+		// The figure turns every way, so it is lit from above: the sun taken over every way it may face.
 		for (size_t i = 0; i < Mesh.Vertices.size(); ++i)
 		{
 			SXVertex& v = Mesh.Vertices[i];
 			v.Normal = sums[key(Metres[i])].normalize();
-			const f32 direct = core::max_(0.f, v.Normal.dotProduct(light));
-			const f32 sky = 0.5f + 0.5f * v.Normal.Y;
-			const f32 shade = core::clamp(0.58f + 0.30f * direct + 0.14f * sky, 0.f, 1.f);
+			const f32 shade = core::clamp(kestrova::sun::brightnessTurning(v.Normal), 0.f, 1.f);
 			const u32 level = u32(shade * 255.f + 0.5f);
 			v.Color.set(255, level, level, level);
 		}

@@ -18,7 +18,7 @@ using kestrova::media::CarWheel;
 
 FUvMap bodyRampMap(ERamp ramp)
 {
-	return rampMap(BodyTexture.ramp(ramp), bodyShade);
+	return rampMap(BodyTexture.ramp(ramp), vehiclepaint::turningShade);
 }
 
 std::vector<vector3df> ringAt(f32 x, const std::vector<vector2df>& section)

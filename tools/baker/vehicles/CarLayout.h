@@ -60,9 +60,6 @@ enum ERamp
 //! Colour of a ramp at brightness s in [0, 1].
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
 
-//! The light baked into the body: half-Lambert from ahead and above.
-irr::f32 bodyShade(const irr::core::vector3df& normal);
-
 //! The two textures; the caller destroys the surfaces.
 cairo_surface_t* paintBodyTexture();
 cairo_surface_t* paintWheelTexture();

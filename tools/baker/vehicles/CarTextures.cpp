@@ -283,12 +283,6 @@ SColorf rampColour(ERamp r, f32 s)
 	return UnknownRamp;
 }
 
-f32 bodyShade(const core::vector3df& normal)
-{
-	static const core::vector3df light = core::vector3df(-0.45f, 1, 0).normalize();
-	return halfLambert(normal, light);
-}
-
 cairo_surface_t* paintBodyTexture()
 {
 	return paintTexture(BodyTexture, 0.3, rampColour, [](cairo_t* cr) {

@@ -47,7 +47,7 @@ enum ERamp
 
 irr::video::SColorf rampColour(ERamp ramp, irr::f32 s);
 
-//! The light baked into the tram: half-Lambert from above and a little ahead.
+//! The light baked into the tram, whose mesh stands with Z up: from above, alike on every side.
 irr::f32 shade(const irr::core::vector3df& normal);
 
 //! The texture; the caller destroys the surface.

@@ -171,8 +171,7 @@ SColorf rampColour(ERamp r, f32 s)
 
 f32 shade(const core::vector3df& normal)
 {
-	static const core::vector3df light = core::vector3df(-0.3f, 0, 1).normalize();
-	return halfLambert(normal, light);
+	return turningShade(core::vector3df(normal.X, normal.Z, normal.Y));
 }
 
 cairo_surface_t* paintTexture()

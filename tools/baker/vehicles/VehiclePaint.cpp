@@ -1,5 +1,7 @@
 #include "VehiclePaint.h"
 
+#include "kestrovaWorld.h"
+
 #include <cmath>
 
 using namespace irr;
@@ -35,9 +37,11 @@ void STextureLayout::paintRamps(cairo_t* cr, int rows, const FRampColour& colour
 		}
 }
 
-f32 halfLambert(const core::vector3df& normal, const core::vector3df& light)
+f32 turningShade(const core::vector3df& normal)
 {
-	return 0.5f + 0.5f * normal.dotProduct(light);
+	using kestrova::sun::brightnessTurning;
+	const f32 underside = brightnessTurning(core::vector3df(0.f, -1.f, 0.f));
+	return (brightnessTurning(normal) - underside) / (1.f - underside);
 }
 
 SColorf scaled(f32 r, f32 g, f32 b, f32 k)

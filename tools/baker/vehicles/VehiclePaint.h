@@ -66,8 +66,9 @@ cairo_surface_t* paintTexture(const STextureLayout& layout, irr::f64 ground,
 	return surface;
 }
 
-//! The light baked into a body: half-Lambert, 0 facing away from `light` to 1 facing it.
-irr::f32 halfLambert(const irr::core::vector3df& normal, const irr::core::vector3df& light);
+//! The light baked into a body that turns, so that it cannot face the sun one way: the sun's light taken over
+//! every way the body may face, from 0 for an underside to 1 for a top; `normal` is a unit vector with Y up.
+irr::f32 turningShade(const irr::core::vector3df& normal);
 
 irr::video::SColorf scaled(irr::f32 r, irr::f32 g, irr::f32 b, irr::f32 k);
 irr::video::SColorf plus(const irr::video::SColorf& c, irr::f32 white);
