@@ -189,14 +189,9 @@ kestrova_start_kwin() {
 # weston nested in an Xvfb; its headless back-end has no seat, without which Xwayland crashes on a pointer
 # warp to the root window.
 kestrova_start_weston() {
-  local log=$1 width height
+  local log=$1
   kestrova_start_xvfb || return 1
   export KESTROVA_SEAT_DISPLAY=$DISPLAY KESTROVA_COMPOSITOR=weston
-  # Its X11 back-end takes the seat's pointer position only when the pointer enters its window; a pointer
-  # there from the start enters while the output is still being set up and is put in the output's corner,
-  # apart from the seat's. Kept outside the window, it enters at its true place on the first move there.
-  read -r width height < <(xdotool getdisplaygeometry)
-  xdotool mousemove --sync $((width - 1)) $((height - 1))
   kestrova_wayland_runtime
   # Without its zoom and fade, a new window takes clicks where it is drawn from the first frame on.
   printf '[shell]\nanimation=none\nstartup-animation=none\nclose-animation=none\n' >"$XDG_RUNTIME_DIR/weston.ini"

@@ -108,17 +108,25 @@ start_demo()
 }
 
 # Holds Up, then moves the pointer, which the click on "Starten" left over the demo's window: the output
-# must change each time, then stay as it is.
+# must change each time, then stay as it is. The move goes the way that ends away from the window's middle,
+# where the demo holds its pointer: while the compositor does not lock the pointer for Xwayland, the demo
+# sees the pointer where the compositor has it, and a move that ends at the middle turns nothing. weston
+# puts windows anywhere on its output, so there the pointer may lie anywhere around the middle.
 walk_and_turn()
 {
-	local before walked turned still
+	local before walked turned still x y size pointer middle step=150
+	read -r x y < <(window_origin "$demo")
+	size=$(e2e_size "$demo")
+	middle=$((x + ${size%x*} / 2))
+	pointer=$(seat getmouselocation | sed 's/^x:\([0-9]*\) .*/\1/')
+	((pointer + step - middle > step / 2 || middle - pointer - step > step / 2)) || step=-$step
 	before=$(output_shot "$1-before")
 	seat keydown Up
 	sleep 1.5
 	seat keyup Up
 	walked=$(output_shot "$1-walked")
 	expect_moved "$before" "$walked" "$1: holding Up did not walk the figure"
-	seat mousemove_relative --sync 150 0 || true
+	seat mousemove_relative --sync -- "$step" 0 || true
 	sleep 1
 	turned=$(output_shot "$1-turned")
 	expect_moved "$walked" "$turned" "$1: a mouse move did not turn the camera"
