@@ -51,12 +51,24 @@ window_origin()
 	xwininfo -id "$1" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }'
 }
 
+# Puts the pointer at X, Y of the output, as a person puts the mouse there: it leaves the compositor's
+# window on the seat and enters it at that point. weston's X11 back-end takes the seat's pointer position
+# only when the pointer enters its window and otherwise moves its own pointer by the seat pointer's moves,
+# so a difference between the two, once there, stays and every click lands beside its target: an entry
+# while weston still sets up its output leaves its pointer at the output's corner. The seat's keyboard
+# stays with the compositor meanwhile (see the focus given below).
+seat_pointer_to()
+{
+	seat mousemove --sync $((${mode%x*} + 1)) $((${mode#*x} + 1)) mousemove --sync "$1" "$2"
+}
+
 # Clicks at X, Y inside window ID through the seat; the output lies at the seat's top-left corner.
 seat_click()
 {
 	local x y
 	read -r x y < <(window_origin "$1")
-	seat mousemove $((x + $2)) $((y + $3)) click 1
+	seat_pointer_to $((x + $2)) $((y + $3))
+	seat click 1
 }
 
 # Fails unless the two screenshots differ in at least a fiftieth of their pixels.
@@ -70,6 +82,9 @@ expect_moved()
 mode=$(output_mode)
 [ -n "$mode" ] || e2e_fail "Xwayland names no output XWAYLAND0"
 pixels=$((${mode%x*} * ${mode#*x}))
+# Under the X server's default focus the seat's keyboard follows its pointer; given to the compositor's
+# window, it stays with the compositor while the pointer is outside that window (seat_pointer_to).
+seat windowfocus --sync "$(DISPLAY=$KESTROVA_SEAT_DISPLAY xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')"
 
 # Starts the program, waits for its menu to show by itself, picks the resolution list's item ITEM (Home,
 # then Down ITEM times; "End" picks the last) with the seat's keys, leaves "Vollbild" ticked when
@@ -93,17 +108,25 @@ start_demo()
 }
 
 # Holds Up, then moves the pointer, which the click on "Starten" left over the demo's window: the output
-# must change each time, then stay as it is.
+# must change each time, then stay as it is. The move goes the way that ends away from the window's middle,
+# where the demo holds its pointer: while the compositor does not lock the pointer for Xwayland, the demo
+# sees the pointer where the compositor has it, and a move that ends at the middle turns nothing. weston
+# puts windows anywhere on its output, so there the pointer may lie anywhere around the middle.
 walk_and_turn()
 {
-	local before walked turned still
+	local before walked turned still x y size pointer middle step=150
+	read -r x y < <(window_origin "$demo")
+	size=$(e2e_size "$demo")
+	middle=$((x + ${size%x*} / 2))
+	pointer=$(seat getmouselocation | sed 's/^x:\([0-9]*\) .*/\1/')
+	((pointer + step - middle > step / 2 || middle - pointer - step > step / 2)) || step=-$step
 	before=$(output_shot "$1-before")
 	seat keydown Up
 	sleep 1.5
 	seat keyup Up
 	walked=$(output_shot "$1-walked")
 	expect_moved "$before" "$walked" "$1: holding Up did not walk the figure"
-	seat mousemove_relative --sync 150 0 || true
+	seat mousemove_relative --sync -- "$step" 0 || true
 	sleep 1
 	turned=$(output_shot "$1-turned")
 	expect_moved "$walked" "$turned" "$1: a mouse move did not turn the camera"
