@@ -28,6 +28,11 @@ struct SWorkLimits
 	//! Scans of one JPEG picture: each is a pass over the whole picture, and libjpeg's own progressions
 	//! use at most a dozen.
 	static const unsigned MaxScans = 32;
+
+	//! Bytes of one word or quoted string of a .x file. The loader grows its copy of a token a byte at a
+	//! time, each into a new allocation, so a token costs the square of its length; names run to a few
+	//! dozen bytes, and this is the longest path Windows allows.
+	static const unsigned MaxTokenLength = 260;
 };
 
 //! Counts the comparisons of a loader's look-ups in one entry against SWorkLimits::MaxComparisons.

@@ -52,6 +52,10 @@ def x_files():
     references = b" MeshMaterialList { 1; 1; 0;;\n" + b" { M }\n" * count + b" }\n"
     yield "shared-material-references.human.x", X_HEADER + shared + x_mesh(3, [[0, 1, 2]], references)
 
+    # A frame's name of a quarter megabyte: the loader grows a token a byte at a time, each time into a
+    # new allocation that all bytes before are copied into (34 billion bytes).
+    yield "name-of-a-quarter-megabyte.human.x", X_HEADER + b"Frame " + b"N" * (1 << 18) + b" { }\n"
+
 
 def chunk(id, body):
     return struct.pack("<HI", id, 6 + len(body)) + body

@@ -73,6 +73,16 @@ with zipfile.ZipFile(archive) as z:
         open(corpus + "/" + name, "wb").write(z.read(name))
 SEEDS
 	largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+	# The .x loader makes an allocation for every byte of a token it reads as a word, each costing
+	# microseconds under the address sanitizer: the baked figure's mutants took up to 2 s there (and a
+	# tenth of a second unsanitized), where nothing hangs. The figure is thinned for a seed, and inputs
+	# stay under 64 kB, which the slowest the check lets through (tokens as long as it allows) reads
+	# in well under a second.
+	if [ "$target" = x ]; then
+		python3 "$root/tests/fuzz/thin_figure.py" "$corpus/human.x" "$corpus/thinned.human.x"
+		rm "$corpus/human.x"
+		largest=65536
+	fi
 
 	echo "== $target: ${entry[$target]} for $seconds s"
 	# Allocations past 256 MiB count as findings: no entry of ours needs a tenth of that.
