@@ -29,6 +29,12 @@ struct SWorkLimits
 	//! use at most a dozen.
 	static const unsigned MaxScans = 32;
 
+	//! Glyphs of a bitmap font. The font loader takes every pixel in the colour of its picture's first
+	//! for a glyph's upper left corner and every one in that of its second for a lower right one, and
+	//! keeps a sprite, an area and a character (the next from the space on) for each: a picture within
+	//! SImageLimits could hold millions. A font of every character of Unicode's basic plane has this many.
+	static const unsigned MaxGlyphs = 0x10000 - 32;
+
 	//! Bytes of one word or quoted string of a .x file. The loader grows its copy of a token a byte at a
 	//! time, each into a new allocation, so a token costs the square of its length; names run to a few
 	//! dozen bytes, and this is the longest path Windows allows.

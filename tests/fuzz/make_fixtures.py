@@ -126,6 +126,16 @@ def font_files():
     header += struct.pack("<IiiHHIIiiII", 40, 4, 4, 1, 24, 0, 48, 0, 0, 0, 0)
     yield "font-name-with-zero-byte.CorvellMod.bmp", header + pixels
 
+    # A picture of 2048 x 2048 pixels in two colours by turns, in runs of 4-bit run-length data: the font
+    # loader takes each pair for a glyph, two million of them.
+    side = 2048
+    row = b"".join(bytes([min(254, side - x), 0x01]) for x in range(0, side, 254)) + b"\0\0"
+    pixels = row * side + b"\0\1"
+    palette = struct.pack("<2I", 0xFF0000, 0x00FF00)
+    header = b"BM" + struct.pack("<IiI", 62 + len(pixels), 0, 62)
+    header += struct.pack("<IiiHHIIiiII", 40, side, side, 1, 4, 2, len(pixels), 0, 0, 2, 0)
+    yield "two-million-glyphs.CorvellMod.bmp", header + palette + pixels
+
 
 def main():
     root = os.path.dirname(os.path.abspath(__file__))
