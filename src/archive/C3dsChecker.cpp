@@ -127,14 +127,17 @@ bool C3dsChecker::readString(SChunk& chunk)
 {
 	std::size_t length = 0;
 	while (File.u8() != 0)
-		++length;
+		if (++length > SWorkLimits::MaxStringLength)
+			return false;
 	chunk.Read += std::int64_t(length) + 1;
 	return File.ok();
 }
 
 bool C3dsChecker::readName(SChunk& chunk, std::int64_t count)
 {
-	if (count < 1 || !File.hasTerminator(std::size_t(count)))
+	// The loader reads up to the first zero, which must come within the limit.
+	const std::size_t within = std::min<std::size_t>(std::size_t(count), SWorkLimits::MaxStringLength + 1);
+	if (count < 1 || !File.hasTerminator(within))
 		return false;
 	File.skip(std::size_t(count));
 	chunk.Read += count;

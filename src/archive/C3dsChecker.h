@@ -15,7 +15,7 @@
 //! and byte for byte, and fails where the loader would leave the file, read a name past its end, seek
 //! backwards, allocate a negative size, index past its arrays, leak an array given twice, or nest deeper
 //! than any exporter does. It also asks that every chunk lie inside the one that holds it, and keeps the
-//! mesh buffers and the look-ups of materials within SWorkLimits.
+//! mesh buffers, the look-ups of materials and the length of names within SWorkLimits.
 class C3dsChecker
 {
 public:

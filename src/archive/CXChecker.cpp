@@ -142,7 +142,7 @@ std::string CXChecker::getNextToken()
 		}
 		token += char(c);
 		++P;
-		if (token.size() > SWorkLimits::MaxTokenLength)
+		if (token.size() > SWorkLimits::MaxStringLength)
 		{
 			Failed = true;
 			break;
@@ -159,7 +159,7 @@ bool CXChecker::getNextTokenAsString(std::string* text)
 	const std::size_t begin = ++P;
 	while (P < End && at(P) != '"')
 		++P;
-	if (P - begin > SWorkLimits::MaxTokenLength)
+	if (P - begin > SWorkLimits::MaxStringLength)
 	{
 		Failed = true;
 		return false;

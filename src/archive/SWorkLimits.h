@@ -35,10 +35,10 @@ struct SWorkLimits
 	//! SImageLimits could hold millions. A font of every character of Unicode's basic plane has this many.
 	static const unsigned MaxGlyphs = 0x10000 - 32;
 
-	//! Bytes of one word or quoted string of a .x file. The loader grows its copy of a token a byte at a
-	//! time, each into a new allocation, so a token costs the square of its length; names run to a few
-	//! dozen bytes, and this is the longest path Windows allows.
-	static const unsigned MaxTokenLength = 260;
+	//! Bytes of one string that a loader reads a byte at a time (a word or quoted string of a .x file, a
+	//! 3DS name): it grows its copy by each byte into a new allocation, so a string costs the square of
+	//! its length. Names run to a few dozen bytes, and this is the longest path Windows allows.
+	static const unsigned MaxStringLength = 260;
 };
 
 //! Counts the comparisons of a loader's look-ups in one entry against SWorkLimits::MaxComparisons.

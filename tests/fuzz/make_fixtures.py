@@ -79,6 +79,9 @@ def three_ds_files():
     mesh = chunk(0x4000, b"o\0" + chunk(0x4100, vertices + faces))
     yield "transparency-past-integers.map3.3ds", three_ds(transparent + mesh)
 
+    # An object's name of a quarter megabyte, grown a byte at a time as the .x loader grows its tokens.
+    yield "name-of-a-quarter-megabyte.map3.3ds", three_ds(chunk(0x4000, b"N" * (1 << 18) + b"\0"))
+
 
 def ms3d_files():
     # One vertex, and triangles whose corners all differ in their texture coordinates: the loader compares
