@@ -76,8 +76,8 @@ SEEDS
 	# The .x loader makes an allocation for every byte of a token it reads as a word, each costing
 	# microseconds under the address sanitizer: the baked figure's mutants took up to 2 s there (and a
 	# tenth of a second unsanitized), where nothing hangs. The figure is thinned for a seed, and inputs
-	# stay under 64 kB, which the slowest the check lets through (tokens as long as it allows) reads
-	# in well under a second.
+	# stay under 64 kB, where the slowest the check lets through (every word as long as it allows) takes
+	# about two thirds of a second.
 	if [ "$target" = x ]; then
 		python3 "$root/tests/fuzz/thin_figure.py" "$corpus/human.x" "$corpus/thinned.human.x"
 		rm "$corpus/human.x"
