@@ -182,8 +182,9 @@ bool C3dsChecker::readMaterialChunk(SChunk& parent)
 		case Specular:
 			return readColorChunk(chunk);
 		case Shininess:
+			return readPercentageChunk(chunk, true);
 		case Transparency:
-			return readPercentageChunk(chunk);
+			return readPercentageChunk(chunk, false);
 		case Wire:
 		case TwoSided:
 			return true;
@@ -204,7 +205,7 @@ bool C3dsChecker::readMaterialChunk(SChunk& parent)
 			if (!peek.ok())
 				return false;
 			const bool strength = (next == PercentInt || next == PercentFloat) && section != ReflectionMap;
-			return !strength || readPercentageChunk(chunk);
+			return !strength || readPercentageChunk(chunk, true);
 		}
 		case MapFile:
 			// The name is kept only under a map section; otherwise it is read and dropped.
@@ -222,7 +223,7 @@ bool C3dsChecker::readMaterialChunk(SChunk& parent)
 	});
 }
 
-bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> values)
+bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> values, bool unknownAllowed)
 {
 	SChunk chunk;
 	if (!header(chunk, &parent))
@@ -240,19 +241,20 @@ bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> v
 			ok = SColourLimits::fits(value.f32()) && ok;
 	}
 	else
-		ok = skipRest(chunk);
+		ok = skipRest(chunk) && unknownAllowed;
 	parent.Read += chunk.Read;
 	return ok;
 }
 
-bool C3dsChecker::readPercentageChunk(SChunk& parent)
+bool C3dsChecker::readPercentageChunk(SChunk& parent, bool unknownAllowed)
 {
-	return readValueChunk(parent, {{PercentInt, 2}, {PercentFloat, 4, 1}});
+	return readValueChunk(parent, {{PercentInt, 2}, {PercentFloat, 4, 1}}, unknownAllowed);
 }
 
 bool C3dsChecker::readColorChunk(SChunk& parent)
 {
-	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12, 3}, {ColorFloatLinear, 12, 3}});
+	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12, 3}, {ColorFloatLinear, 12, 3}},
+		true);
 }
 
 bool C3dsChecker::readFrameChunk(SChunk& parent)
