@@ -127,14 +127,17 @@ bool C3dsChecker::readString(SChunk& chunk)
 {
 	std::size_t length = 0;
 	while (File.u8() != 0)
-		++length;
+		if (++length > SWorkLimits::MaxStringLength)
+			return false;
 	chunk.Read += std::int64_t(length) + 1;
 	return File.ok();
 }
 
 bool C3dsChecker::readName(SChunk& chunk, std::int64_t count)
 {
-	if (count < 1 || !File.hasTerminator(std::size_t(count)))
+	// The loader reads up to the first zero, which must come within the limit.
+	const std::size_t within = std::min<std::size_t>(std::size_t(count), SWorkLimits::MaxStringLength + 1);
+	if (count < 1 || !File.hasTerminator(within))
 		return false;
 	File.skip(std::size_t(count));
 	chunk.Read += count;
@@ -179,8 +182,9 @@ bool C3dsChecker::readMaterialChunk(SChunk& parent)
 		case Specular:
 			return readColorChunk(chunk);
 		case Shininess:
+			return readPercentageChunk(chunk, true);
 		case Transparency:
-			return readPercentageChunk(chunk);
+			return readPercentageChunk(chunk, false);
 		case Wire:
 		case TwoSided:
 			return true;
@@ -201,7 +205,7 @@ bool C3dsChecker::readMaterialChunk(SChunk& parent)
 			if (!peek.ok())
 				return false;
 			const bool strength = (next == PercentInt || next == PercentFloat) && section != ReflectionMap;
-			return !strength || readPercentageChunk(chunk);
+			return !strength || readPercentageChunk(chunk, true);
 		}
 		case MapFile:
 			// The name is kept only under a map section; otherwise it is read and dropped.
@@ -219,7 +223,7 @@ bool C3dsChecker::readMaterialChunk(SChunk& parent)
 	});
 }
 
-bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> values)
+bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> values, bool unknownAllowed)
 {
 	SChunk chunk;
 	if (!header(chunk, &parent))
@@ -237,19 +241,20 @@ bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> v
 			ok = SColourLimits::fits(value.f32()) && ok;
 	}
 	else
-		ok = skipRest(chunk);
+		ok = skipRest(chunk) && unknownAllowed;
 	parent.Read += chunk.Read;
 	return ok;
 }
 
-bool C3dsChecker::readPercentageChunk(SChunk& parent)
+bool C3dsChecker::readPercentageChunk(SChunk& parent, bool unknownAllowed)
 {
-	return readValueChunk(parent, {{PercentInt, 2}, {PercentFloat, 4, 1}});
+	return readValueChunk(parent, {{PercentInt, 2}, {PercentFloat, 4, 1}}, unknownAllowed);
 }
 
 bool C3dsChecker::readColorChunk(SChunk& parent)
 {
-	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12, 3}, {ColorFloatLinear, 12, 3}});
+	return readValueChunk(parent, {{ColorBytes, 3}, {ColorBytesLinear, 3}, {ColorFloat, 12, 3}, {ColorFloatLinear, 12, 3}},
+		true);
 }
 
 bool C3dsChecker::readFrameChunk(SChunk& parent)

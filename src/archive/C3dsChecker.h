@@ -15,7 +15,7 @@
 //! and byte for byte, and fails where the loader would leave the file, read a name past its end, seek
 //! backwards, allocate a negative size, index past its arrays, leak an array given twice, or nest deeper
 //! than any exporter does. It also asks that every chunk lie inside the one that holds it, and keeps the
-//! mesh buffers and the look-ups of materials within SWorkLimits.
+//! mesh buffers, the look-ups of materials and the length of names within SWorkLimits.
 class C3dsChecker
 {
 public:
@@ -56,9 +56,10 @@ private:
 	};
 
 	//! A colour or percentage inside its parent: the loader reads a value of a size its id gives, and
-	//! skips the chunk under any other id.
-	bool readValueChunk(SChunk& parent, std::initializer_list<SValue> values);
-	bool readPercentageChunk(SChunk& parent);
+	//! skips the chunk under any other id, which fails where unknown is not allowed.
+	bool readValueChunk(SChunk& parent, std::initializer_list<SValue> values, bool unknownAllowed);
+	//! A percentage; the loader leaves a transparency unset, not the value it had, under an unknown id.
+	bool readPercentageChunk(SChunk& parent, bool unknownAllowed);
 	bool readColorChunk(SChunk& parent);
 	bool readFrameChunk(SChunk& parent);
 	bool readStaleFrameChunk(SChunk& parent, const SChunk& chunk);

@@ -2,8 +2,12 @@
 
 #include "CByteReader.h"
 #include "SImageLimits.h"
+#include "SWorkLimits.h"
+
+#include <irrlicht.h>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace
 {
@@ -12,14 +16,15 @@ const std::size_t HeaderSize = 54;
 //! Follows the loader's run-length decoder over input bytes [0, size) into lineBytes * height output
 //! bytes, with its quirks: in 4-bit absolute runs it increments the input byte instead of moving on.
 //! Fails where the decoder would read past its input or write past its output, or where a pixel's palette
-//! index, written or left as it was allocated, may lie outside a palette that there is.
+//! index, written or left as it was allocated, may lie outside a palette that there is. Leaves what the
+//! decoder writes, per output byte, in out, and which pixels (nibbles of 4-bit ones) it writes in written.
 bool checkRle(std::vector<unsigned char> in, std::size_t size, bool fourBit, std::size_t width,
-	std::size_t lineBytes, std::size_t height, std::size_t paletteSize)
+	std::size_t lineBytes, std::size_t height, std::size_t paletteSize, std::vector<unsigned char>& out,
+	std::vector<bool>& written)
 {
 	const std::size_t outSize = lineBytes * height;
-	// What the decoder writes, per output byte, and which pixels (nibbles of 4-bit ones) it writes.
-	std::vector<unsigned char> out(outSize, 0);
-	std::vector<bool> written(outSize * 2, false);
+	out.assign(outSize, 0);
+	written.assign(outSize * 2, false);
 	std::size_t p = 0;
 	std::size_t d = 0;
 	std::size_t line = 0;
@@ -129,9 +134,81 @@ bool checkRle(std::vector<unsigned char> in, std::size_t size, bool fourBit, std
 		}
 	return true;
 }
+
+//! A picture's pixels as the loader leaves them, before it turns them upside down: rows of Stride bytes
+//! from the bottom one up, and for run-length data which pixels the decoder wrote.
+struct SPixels
+{
+	const unsigned char* Bytes;
+	std::size_t Stride;
+	unsigned Bpp;
+	std::size_t Width;
+	std::size_t Height;
+	const std::vector<bool>* Written;
+	std::vector<std::uint32_t> Palette;
+
+	static const std::int64_t Undefined = -1;
+
+	//! The colour of the pixel in column x of row y from the top, less alpha, as the loader converts it
+	//! (palette colours cut to 5 bits a channel), or Undefined where the loader leaves it so: a pixel
+	//! run-length data skips, a picture of palette indices without a palette.
+	std::int64_t colour(std::size_t x, std::size_t y) const
+	{
+		if (x >= Width)
+			return Undefined;
+		const std::size_t at = (Height - 1 - y) * Stride + x * Bpp / 8;
+		const bool low = Bpp == 4 && x % 2 == 1;
+		if (Written && !(*Written)[2 * at + (low ? 1 : 0)])
+			return Undefined;
+		const unsigned char* p = Bytes + at;
+		switch (Bpp)
+		{
+		case 1:
+			return (p[0] >> (7 - x % 8)) & 1;
+		case 4:
+		case 8:
+		{
+			const unsigned index = Bpp == 8 ? p[0] : low ? p[0] & 0x0F : p[0] >> 4;
+			if (index >= Palette.size())
+				return Undefined;
+			return irr::video::X8R8G8B8toA1R5G5B5(Palette[index]) & 0x7FFF;
+		}
+		case 16:
+			return (p[0] | p[1] << 8) & 0x7FFF;
+		case 24:
+			return p[0] | p[1] << 8 | p[2] << 16;
+		default:
+			return std::int64_t(p[0] | p[1] << 8 | p[2] << 16);
+		}
+	}
+};
+
+//! Whether the font loader finds at most SWorkLimits::MaxGlyphs corners of each kind: pixels in the
+//! colour of the top row's first pixel and of its second. Every pixel of an undefined colour counts as
+//! either, so that no more are found than counted.
+bool glyphCornersFit(const SPixels& pixels)
+{
+	const std::int64_t upperLeft = pixels.colour(0, 0);
+	const std::int64_t lowerRight = pixels.colour(1, 0);
+	auto matches = [](std::int64_t a, std::int64_t b) {
+		return a == b || a == SPixels::Undefined || b == SPixels::Undefined;
+	};
+	std::size_t upperLefts = 0;
+	std::size_t lowerRights = 0;
+	for (std::size_t y = 0; y < pixels.Height; ++y)
+		for (std::size_t x = 0; x < pixels.Width; ++x)
+		{
+			const std::int64_t c = pixels.colour(x, y);
+			upperLefts += matches(c, upperLeft);
+			lowerRights += matches(c, lowerRight);
+			if (upperLefts > SWorkLimits::MaxGlyphs || lowerRights > SWorkLimits::MaxGlyphs)
+				return false;
+		}
+	return true;
+}
 }
 
-bool CBmpChecker::check(const std::vector<unsigned char>& data)
+bool CBmpChecker::check(const std::vector<unsigned char>& data, bool font)
 {
 	CByteReader header(data);
 	const unsigned id = header.u16();
@@ -168,10 +245,20 @@ bool CBmpChecker::check(const std::vector<unsigned char>& data)
 	const std::size_t rowBytes = (std::size_t(width) * bpp + 7) / 8;
 	const std::size_t lineBytes = (rowBytes + 3) / 4 * 4;
 	const std::size_t pad = lineBytes - rowBytes;
+	// The loader reads the palette as 32-bit colours when there is any.
+	SPixels pixels{0, lineBytes, bpp, width, height, 0, {}};
+	for (std::size_t i = 0; i < paletteSize; ++i)
+		pixels.Palette.push_back(CByteReader(data, HeaderSize + 4 * i).u32());
 	if (compression != 0)
 	{
 		std::vector<unsigned char> in(data.begin() + dataOffset, data.begin() + dataOffset + available);
-		return checkRle(in, available, compression == 2, width, lineBytes, height, paletteSize);
+		std::vector<unsigned char> out;
+		std::vector<bool> written;
+		if (!checkRle(in, available, compression == 2, width, lineBytes, height, paletteSize, out, written))
+			return false;
+		pixels.Bytes = out.data();
+		pixels.Written = &written;
+		return !font || glyphCornersFit(pixels);
 	}
 
 	// Rows of 16-bit pixels are stepped by their padding counted in pixels, not bytes.
@@ -187,5 +274,7 @@ bool CBmpChecker::check(const std::vector<unsigned char>& data)
 				if (index >= paletteSize)
 					return false;
 			}
-	return true;
+	pixels.Bytes = data.data() + dataOffset;
+	pixels.Stride = stride;
+	return !font || glyphCornersFit(pixels);
 }

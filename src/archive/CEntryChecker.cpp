@@ -8,8 +8,20 @@
 #include "CPngChecker.h"
 #include "CTgaChecker.h"
 #include "CXChecker.h"
+#include "kestrovaMedia.h"
 
 using irr::core::hasFileExtension;
+
+namespace
+{
+//! Whether the program loads the entry of that name as a bitmap font.
+bool isFont(irr::io::path name)
+{
+	irr::core::deletePathFromFilename(name);
+	return name.equals_ignore_case(kestrova::media::MenuFont) ||
+		name.equals_ignore_case(kestrova::media::LoadingFont);
+}
+}
 
 bool CEntryChecker::check(const irr::io::path& name, const std::vector<unsigned char>& data)
 {
@@ -25,7 +37,7 @@ bool CEntryChecker::check(const irr::io::path& name, const std::vector<unsigned 
 	if (!CFontXmlChecker::check(data))
 		return false;
 	if (hasFileExtension(name, "bmp"))
-		return CBmpChecker::check(data);
+		return CBmpChecker::check(data, isFont(name));
 	if (hasFileExtension(name, "tga"))
 		return CTgaChecker::check(data);
 	if (hasFileExtension(name, "jpg", "jpeg"))

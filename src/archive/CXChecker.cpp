@@ -142,6 +142,11 @@ std::string CXChecker::getNextToken()
 		}
 		token += char(c);
 		++P;
+		if (token.size() > SWorkLimits::MaxStringLength)
+		{
+			Failed = true;
+			break;
+		}
 	}
 	return token;
 }
@@ -154,6 +159,11 @@ bool CXChecker::getNextTokenAsString(std::string* text)
 	const std::size_t begin = ++P;
 	while (P < End && at(P) != '"')
 		++P;
+	if (P - begin > SWorkLimits::MaxStringLength)
+	{
+		Failed = true;
+		return false;
+	}
 	if (text)
 		*text = Text.substr(begin, P - begin);
 	// The loader looks at the character after the closing quote first, also when there is none.

@@ -14,9 +14,10 @@
 //! mesh. This parse follows the loader's, token for token, and fails where the loader would read past the
 //! end, allocate for a count the rest of the file cannot hold, give up on a mesh or any other object, or
 //! later index past vertices, normals, texture coordinates, materials or the data of a declaration, or
-//! weigh a vertex that no face uses. It bounds the work and recursion SWorkLimits names: the joints'
-//! hierarchy (which frames of the same name share) must stay a tree, and its name look-ups, the mesh
-//! buffers and the look-ups of shared materials must stay within their limits.
+//! weigh a vertex that no face uses. It bounds the work and recursion SWorkLimits names: words and quoted
+//! strings must stay within their length, the joints' hierarchy (which frames of the same name share) must
+//! stay a tree, and its name look-ups, the mesh buffers and the look-ups of shared materials must stay
+//! within their limits.
 //! It reads the same bytes with the loader's own number conversions and character classes, in a copy
 //! that ends with a zero byte; an entry holding a zero byte is refused, so that byte is the only one the
 //! check sees and the loader does not, and a number or token that reaches it is one the loader reads past

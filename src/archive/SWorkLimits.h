@@ -28,6 +28,17 @@ struct SWorkLimits
 	//! Scans of one JPEG picture: each is a pass over the whole picture, and libjpeg's own progressions
 	//! use at most a dozen.
 	static const unsigned MaxScans = 32;
+
+	//! Glyphs of a bitmap font. The font loader takes every pixel in the colour of its picture's first
+	//! for a glyph's upper left corner and every one in that of its second for a lower right one, and
+	//! keeps a sprite, an area and a character (the next from the space on) for each: a picture within
+	//! SImageLimits could hold millions. A font of every character of Unicode's basic plane has this many.
+	static const unsigned MaxGlyphs = 0x10000 - 32;
+
+	//! Bytes of one string that a loader reads a byte at a time (a word or quoted string of a .x file, a
+	//! 3DS name): it grows its copy by each byte into a new allocation, so a string costs the square of
+	//! its length. Names run to a few dozen bytes, and this is the longest path Windows allows.
+	static const unsigned MaxStringLength = 260;
 };
 
 //! Counts the comparisons of a loader's look-ups in one entry against SWorkLimits::MaxComparisons.

@@ -8,13 +8,40 @@
 
 #include <irrlicht.h>
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+
+#include <sys/time.h>
+#include <unistd.h>
 
 using namespace irr;
 
 namespace
 {
+//! Seconds of processor time an input may take; one that takes longer is a finding (a hang). The
+//! process's own time, not the clock's: the machine is shared, and at the low priority the runs take,
+//! an input that takes a tenth of a second can wait seconds for a processor.
+const int MaxSeconds = 2;
+
+void onHang(int)
+{
+	const char message[] = "==ERROR: the input took more than its processor time (a hang)\n";
+	const ssize_t written = write(2, message, sizeof message - 1);
+	static_cast<void>(written);
+	std::abort();
+}
+
+//! Ends the process through onHang once it has taken that many seconds of processor time from now;
+//! no seconds disarm it.
+void limitTime(int seconds)
+{
+	itimerval timer = {};
+	timer.it_value.tv_sec = seconds;
+	setitimer(ITIMER_PROF, &timer, 0);
+}
+
 //! An archive of one entry whose bytes are the current input, which it hands out as a memory file
 //! without copying: what the engine's zip reader would give for a stored entry.
 class CInputArchive : public io::IFileArchive
@@ -72,6 +99,7 @@ struct SFuzzEngine
 SFuzzEngine& engine()
 {
 	static SFuzzEngine made = [] {
+		std::signal(SIGPROF, onHang);
 		IrrlichtDevice* device = createDevice(video::EDT_NULL);
 		device->getLogger()->setLogLevel(ELL_NONE);
 		io::IFileSystem* fileSystem = device->getFileSystem();
@@ -88,6 +116,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
 	SFuzzEngine& fuzz = engine();
 	fuzz.Input->setInput(data, size);
+	limitTime(MaxSeconds);
 	loadEntry(fuzz.Device, KESTROVA_FUZZ_ENTRY);
+	limitTime(0);
 	return 0;
 }

@@ -52,6 +52,10 @@ def x_files():
     references = b" MeshMaterialList { 1; 1; 0;;\n" + b" { M }\n" * count + b" }\n"
     yield "shared-material-references.human.x", X_HEADER + shared + x_mesh(3, [[0, 1, 2]], references)
 
+    # A frame's name of a quarter megabyte: the loader grows a token a byte at a time, each time into a
+    # new allocation that all bytes before are copied into (34 billion bytes).
+    yield "name-of-a-quarter-megabyte.human.x", X_HEADER + b"Frame " + b"N" * (1 << 18) + b" { }\n"
+
 
 def chunk(id, body):
     return struct.pack("<HI", id, 6 + len(body)) + body
@@ -74,6 +78,9 @@ def three_ds_files():
     faces = chunk(0x4120, struct.pack("<H4H", 1, 0, 1, 2, 0) + chunk(0x4130, b"m\0" + struct.pack("<HH", 1, 0)))
     mesh = chunk(0x4000, b"o\0" + chunk(0x4100, vertices + faces))
     yield "transparency-past-integers.map3.3ds", three_ds(transparent + mesh)
+
+    # An object's name of a quarter megabyte, grown a byte at a time as the .x loader grows its tokens.
+    yield "name-of-a-quarter-megabyte.map3.3ds", three_ds(chunk(0x4000, b"N" * (1 << 18) + b"\0"))
 
 
 def ms3d_files():
@@ -121,6 +128,16 @@ def font_files():
     header = b"BM<fon" + b"t\0\0\0" + struct.pack("<I", 54)
     header += struct.pack("<IiiHHIIiiII", 40, 4, 4, 1, 24, 0, 48, 0, 0, 0, 0)
     yield "font-name-with-zero-byte.CorvellMod.bmp", header + pixels
+
+    # A picture of 2048 x 2048 pixels in two colours by turns, in runs of 4-bit run-length data: the font
+    # loader takes each pair for a glyph, two million of them.
+    side = 2048
+    row = b"".join(bytes([min(254, side - x), 0x01]) for x in range(0, side, 254)) + b"\0\0"
+    pixels = row * side + b"\0\1"
+    palette = struct.pack("<2I", 0xFF0000, 0x00FF00)
+    header = b"BM" + struct.pack("<IiI", 62 + len(pixels), 0, 62)
+    header += struct.pack("<IiiHHIIiiII", 40, side, side, 1, 4, 2, len(pixels), 0, 0, 2, 0)
+    yield "two-million-glyphs.CorvellMod.bmp", header + palette + pixels
 
 
 def main():

@@ -2,8 +2,8 @@
 # Fuzzes the archive's entries: builds the sanitized engine (build_engine.sh) and one libFuzzer target per
 # entry format, seeds each from the baked archive and the fixtures (of every format: one format's bytes
 # under another's name), and runs the targets one after another, each for the given time, with the
-# format's dictionary from dict/, at low priority. An input that takes longer than 2 s is a finding (a
-# hang). Not part of the tests.
+# format's dictionary from dict/, at low priority. An input that takes longer than 2 s of processor time
+# is a finding (a hang; the target times it, fuzz_entry.cpp). Not part of the tests.
 # Usage: run.sh ARCHIVE SECONDS [TARGET...]
 #   ARCHIVE  a baked Kestrova.zip
 #   TARGET   3ds x ms3d bmp font tga jpg png (all by default)
@@ -73,13 +73,24 @@ with zipfile.ZipFile(archive) as z:
         open(corpus + "/" + name, "wb").write(z.read(name))
 SEEDS
 	largest=$(find "$corpus" -type f -printf '%s\n' | sort -n | tail -n 1)
+	# The .x loader makes an allocation for every byte of a token it reads as a word, each costing
+	# microseconds under the address sanitizer: the baked figure's mutants took up to 2 s there (and a
+	# tenth of a second unsanitized), where nothing hangs. The figure is thinned for a seed, and inputs
+	# stay under 64 kB, where the slowest the check lets through (every word as long as it allows) takes
+	# about two thirds of a second.
+	if [ "$target" = x ]; then
+		python3 "$root/tests/fuzz/thin_figure.py" "$corpus/human.x" "$corpus/thinned.human.x"
+		rm "$corpus/human.x"
+		largest=65536
+	fi
 
 	echo "== $target: ${entry[$target]} for $seconds s"
 	# Allocations past 256 MiB count as findings: no entry of ours needs a tenth of that.
 	# The engine prints its banner on standard output for every device; libFuzzer reports on standard error.
-	# Undefined behaviour ends the run like a crash, so libFuzzer keeps the input.
+	# Undefined behaviour ends the run like a crash, so libFuzzer keeps the input. libFuzzer's own limit
+	# on an input, by the clock, only catches what the target's limit on processor time cannot.
 	UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:suppressions=$root/tests/fuzz/ubsan.supp" \
-		nice -n 10 "$binary" "$corpus" -max_total_time="$seconds" -max_len="$largest" -timeout=2 -close_fd_mask=1 \
+		nice -n 10 "$binary" "$corpus" -max_total_time="$seconds" -max_len="$largest" -timeout=60 -close_fd_mask=1 \
 		-dict="$dictionary" \
 		-rss_limit_mb=2048 -malloc_limit_mb=256 -print_final_stats=1 -artifact_prefix="$out/artifacts/$target/" \
 		>"$out/logs/$target.log" 2>&1 || true
