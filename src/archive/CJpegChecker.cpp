@@ -43,6 +43,9 @@ bool CJpegChecker::check(const std::vector<unsigned char>& data)
 		if (at >= size)
 			return false;
 		const unsigned marker = data[at++];
+		// Between segments libjpeg takes FF 00 for a stuffed zero, passes over it and looks on.
+		if (marker == 0x00)
+			continue;
 		if (marker == 0xD9)
 			return framed;
 		// A sequential image whose first scan holds every component is decoded while the loader reads
