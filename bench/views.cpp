@@ -95,17 +95,15 @@ void collectShadows(scene::ISceneNode* node, std::vector<scene::ISceneNode*>& sh
 	}
 }
 
-void drawFrames(IrrlichtDevice* device, u32 frames, SCost* cost)
+void drawFrames(IrrlichtDevice* device, CCityScene& scene, u32 frames, SCost* cost)
 {
-	video::IVideoDriver* driver = device->getVideoDriver();
 	for (u32 f = 0; f < frames && device->run(); ++f)
 	{
 		const f64 start = nowMs();
 		const f64 working = workMs();
-		driver->beginScene(true, true, kestrova::demo::ClearColour);
-		device->getSceneManager()->drawAll();
+		scene.drawScene();
 		const f64 handed = nowMs();
-		driver->endScene();
+		device->getVideoDriver()->endScene();
 		if (cost)
 		{
 			cost->Frame += nowMs() - start;
@@ -210,8 +208,8 @@ int main(int argc, char** argv)
 						for (scene::ISceneNode* vehicle : vehicles)
 							if (vehicle)
 								vehicle->setVisible(c == 0);
-						drawFrames(device, 3, nullptr);
-						drawFrames(device, FramesPerTurn, &cost[c]);
+						drawFrames(device, demo, 3, nullptr);
+						drawFrames(device, demo, FramesPerTurn, &cost[c]);
 					}
 				const f64 n = rounds * FramesPerTurn;
 				std::printf("%-12s %10.2f %10.2f %10.2f", view.Name, cost[0].Frame / n, cost[0].Handing / n, cost[0].Work / n);

@@ -12,6 +12,8 @@
 #include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 
 using namespace irr;
@@ -239,16 +241,26 @@ void CCityScene::addShadows(bool castShadows)
 
 void CCityScene::drawFrame()
 {
+	drawScene();
+	Device->getVideoDriver()->endScene();
+}
+
+void CCityScene::drawScene()
+{
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	if (Car)
 		Car->update();
 	driver->beginScene(true, true, kestrova::demo::ClearColour);
+	// The engine clears the depth alone; in a packed depth and stencil buffer, llvmpipe then reads back every
+	// pixel to keep its stencil bits. Cleared together before anything is drawn, the two are one plain clear,
+	// a tenth of a frame less. The shadows are OpenGL's only.
+	if (SunLight)
+		glClear(GL_STENCIL_BUFFER_BIT);
 	Device->getSceneManager()->drawAll();
 	if (ShowMap && MapTexture)
 		driver->draw2DImage(MapTexture, core::position2d<s32>(0, 0),
 			core::rect<s32>(core::position2d<s32>(0, 0), kestrova::demo::MapSize), 0,
 			video::SColor(kestrova::demo::MapAlpha, 255, 255, 255), true);
-	driver->endScene();
 }
 
 bool CCityScene::onEvent(const SEvent& event)

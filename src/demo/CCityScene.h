@@ -22,8 +22,11 @@ public:
 	CCityScene(const CCityScene&) = delete;
 	CCityScene& operator=(const CCityScene&) = delete;
 
-	//! Moves the car one step, draws the scene and, when shown, the map over it.
+	//! Moves the car one step, draws the scene and, when shown, the map over it, and presents the frame.
 	void drawFrame();
+
+	//! The frame, handed to the driver and not yet presented.
+	void drawScene();
 
 	//! TAB shows or hides the map on its release. Every event goes to the active camera and, while that
 	//! is the scene's own, to the camera, the walker and the car. True when the scene took the event.

@@ -1,5 +1,7 @@
 #include "CShadowCrop.h"
 
+#include <GL/gl.h>
+
 #include <cmath>
 
 using namespace irr;
@@ -76,22 +78,11 @@ void CShadowCrop::OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 	core::rect<s32> rectangle;
 	if (pass != scene::ESNRP_SHADOW || !volumeRectangle(rectangle))
 		return;
-	video::IVideoDriver* driver = SceneManager->getVideoDriver();
-	ViewPort = driver->getViewPort();
-	Projection = driver->getTransform(video::ETS_PROJECTION);
-	// What lands on the rectangle, stretched over the whole of the new viewport.
-	const f32 width = f32(ViewPort.getWidth()), height = f32(ViewPort.getHeight());
-	const f32 left = 2.f * (rectangle.UpperLeftCorner.X - ViewPort.UpperLeftCorner.X) / width - 1.f;
-	const f32 right = 2.f * (rectangle.LowerRightCorner.X - ViewPort.UpperLeftCorner.X) / width - 1.f;
-	const f32 top = 1.f - 2.f * (rectangle.UpperLeftCorner.Y - ViewPort.UpperLeftCorner.Y) / height;
-	const f32 bottom = 1.f - 2.f * (rectangle.LowerRightCorner.Y - ViewPort.UpperLeftCorner.Y) / height;
-	core::matrix4 crop;
-	crop[0] = 2.f / (right - left);
-	crop[5] = 2.f / (top - bottom);
-	crop[12] = -(right + left) / (right - left);
-	crop[13] = -(top + bottom) / (top - bottom);
-	driver->setViewPort(rectangle);
-	driver->setTransform(video::ETS_PROJECTION, crop * Projection);
+	// Nothing else in the pass sets the scissor test, and the engine's saved states keep its switch.
+	const s32 height = s32(SceneManager->getVideoDriver()->getCurrentRenderTargetSize().Height);
+	glScissor(rectangle.UpperLeftCorner.X, height - rectangle.LowerRightCorner.Y, rectangle.getWidth(),
+		rectangle.getHeight());
+	glEnable(GL_SCISSOR_TEST);
 	Cropped = true;
 }
 
@@ -99,7 +90,6 @@ void CShadowCrop::OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 {
 	if (pass != scene::ESNRP_SHADOW || !Cropped)
 		return;
-	SceneManager->getVideoDriver()->setViewPort(ViewPort);
-	SceneManager->getVideoDriver()->setTransform(video::ETS_PROJECTION, Projection);
+	glDisable(GL_SCISSOR_TEST);
 	Cropped = false;
 }

@@ -6,11 +6,12 @@
 
 //! Keeps the engine's shadow pass to the part of the window that the shadow volumes can reach. The engine
 //! darkens the shadows with a rectangle over the whole viewport, tested against the stencil buffer pixel by
-//! pixel; a software renderer pays for every one of them. Around that pass, the viewport shrinks to the
-//! rectangle round the volumes, and the projection is cropped to match, so the volumes fall on the same
-//! pixels and the depth test sees the same depths.
-//! Set as the scene manager's light manager, which holds it; it leaves the lights as they are. It does not
-//! hold the volumes: their casters own them, and the scene that made both unsets it before they go.
+//! pixel, and then clears the whole stencil buffer, which with a packed depth and stencil buffer means
+//! reading and writing back every pixel's depth; a software renderer pays for every one of them. Around
+//! that pass, the scissor box keeps both to the rectangle round the volumes.
+//! Set as the scene manager's light manager, which holds it, on OpenGL only; it leaves the lights as they
+//! are. It does not hold the volumes: their casters own them, and the scene that made both unsets it before
+//! they go.
 class CShadowCrop : public irr::scene::ILightManager
 {
 public:
@@ -40,6 +41,4 @@ private:
 	irr::scene::ISceneManager* SceneManager;
 	std::vector<SVolume> Volumes;
 	bool Cropped = false;
-	irr::core::rect<irr::s32> ViewPort;
-	irr::core::matrix4 Projection;
 };
