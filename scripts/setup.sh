@@ -6,7 +6,7 @@ KESTROVA_BUILD="$KESTROVA_ROOT/build"
 
 KESTROVA_PACKAGES=(
   build-essential cmake pkg-config
-  libirrlicht-dev libgl1-mesa-dri
+  libirrlicht-dev libgl-dev libgl1-mesa-dri
   libcairo2-dev libzip-dev libfreetype-dev libpng-dev fonts-texgyre
   libgtest-dev libgmock-dev
   xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
