@@ -12,8 +12,6 @@
 #include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
 
-#include <GL/gl.h>
-
 #include <cmath>
 
 using namespace irr;
@@ -251,11 +249,6 @@ void CCityScene::drawScene()
 	if (Car)
 		Car->update();
 	driver->beginScene(true, true, kestrova::demo::ClearColour);
-	// The engine clears the depth alone; in a packed depth and stencil buffer, llvmpipe then reads back every
-	// pixel to keep its stencil bits. Cleared together before anything is drawn, the two are one plain clear,
-	// a tenth of a frame less. The shadows are OpenGL's only.
-	if (SunLight)
-		glClear(GL_STENCIL_BUFFER_BIT);
 	Device->getSceneManager()->drawAll();
 	if (ShowMap && MapTexture)
 		driver->draw2DImage(MapTexture, core::position2d<s32>(0, 0),

@@ -73,6 +73,12 @@ bool CShadowCrop::volumeRectangle(core::rect<s32>& rectangle) const
 	return rectangle.getWidth() > 0 && rectangle.getHeight() > 0 && rectangle != view;
 }
 
+void CShadowCrop::OnPreRender(core::array<scene::ISceneNode*>&)
+{
+	// Nothing is drawn yet: llvmpipe merges this clear with the frame's first.
+	glClear(GL_STENCIL_BUFFER_BIT);
+}
+
 void CShadowCrop::OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 {
 	core::rect<s32> rectangle;

@@ -8,7 +8,9 @@
 //! darkens the shadows with a rectangle over the whole viewport, tested against the stencil buffer pixel by
 //! pixel, and then clears the whole stencil buffer, which with a packed depth and stencil buffer means
 //! reading and writing back every pixel's depth; a software renderer pays for every one of them. Around
-//! that pass, the scissor box keeps both to the rectangle round the volumes.
+//! that pass, the scissor box keeps both to the rectangle round the volumes. And the engine clears the
+//! depth alone when a frame begins, which there costs the same read and write; the stencil cleared with it
+//! before anything is drawn makes the two one plain clear.
 //! Set as the scene manager's light manager, which holds it, on OpenGL only; it leaves the lights as they
 //! are. It does not hold the volumes: their casters own them, and the scene that made both unsets it before
 //! they go.
@@ -21,7 +23,7 @@ public:
 	//! `towardsLight`, a unit vector.
 	void addVolume(irr::scene::ISceneNode* volume, irr::f32 reach, const irr::core::vector3df& towardsLight);
 
-	void OnPreRender(irr::core::array<irr::scene::ISceneNode*>&) override {}
+	void OnPreRender(irr::core::array<irr::scene::ISceneNode*>&) override;
 	void OnPostRender() override {}
 	void OnRenderPassPreRender(irr::scene::E_SCENE_NODE_RENDER_PASS pass) override;
 	void OnRenderPassPostRender(irr::scene::E_SCENE_NODE_RENDER_PASS pass) override;
