@@ -7,6 +7,7 @@
 #include "CWalkerAnimator.h"
 #include "CWithoutMipMaps.h"
 #include "ShadowHull.h"
+#include "WeldedMesh.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -101,15 +102,19 @@ void CCityScene::addCity()
 {
 	scene::ISceneManager* smgr = Device->getSceneManager();
 	CityMesh = smgr->getMesh(media::CityMesh);
-	if (CityMesh)
-		CityNode = smgr->addOctreeSceneNode(CityMesh->getMesh(0, 255, -1, -1), 0, -1, 512);
-	if (!CityNode)
+	if (!CityMesh)
 		return;
-	CityNode->setRotation(world::CityRotation);
-	CityNode->setMaterialFlag(video::EMF_LIGHTING, false);
-	scene::SMesh* solid = createCollisionMesh(CityMesh->getMesh(0, 255, -1, -1));
-	CitySelector = smgr->createOctreeTriangleSelector(solid, CityNode, 32);
-	solid->drop();
+	scene::SMesh* welded = createWeldedMesh(CityMesh->getMesh(0, 255, -1, -1));
+	CityNode = smgr->addOctreeSceneNode(welded, 0, -1, 512);
+	if (CityNode)
+	{
+		CityNode->setRotation(world::CityRotation);
+		CityNode->setMaterialFlag(video::EMF_LIGHTING, false);
+		scene::SMesh* solid = createCollisionMesh(welded);
+		CitySelector = smgr->createOctreeTriangleSelector(solid, CityNode, 32);
+		solid->drop();
+	}
+	welded->drop();
 }
 
 void CCityScene::addWalker()
