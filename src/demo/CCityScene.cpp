@@ -44,8 +44,7 @@ void castShadow(scene::IAnimatedMeshSceneNode* node, const scene::IMesh* shadowM
 	core::aabbox3df box = shadowMesh->getBoundingBox();
 	node->getRelativeTransformation().transformBoxEx(box);
 	const f32 reach = 1.2f * box.getExtent().Y / kestrova::sun::Direction.Y;
-	crop.addVolume(node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X), reach,
-		kestrova::sun::Direction);
+	crop.addVolume(node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X), reach);
 }
 
 // The node casts the shadow of a hull around the parts, which lie in its mesh's space.

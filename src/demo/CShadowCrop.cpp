@@ -1,5 +1,7 @@
 #include "CShadowCrop.h"
 
+#include "kestrovaWorld.h"
+
 #include <GL/gl.h>
 
 #include <cmath>
@@ -23,9 +25,9 @@ bool outside(const scene::SViewFrustum& frustum, const core::vector3df (&corners
 }
 }
 
-void CShadowCrop::addVolume(scene::ISceneNode* volume, f32 reach, const core::vector3df& towardsLight)
+void CShadowCrop::addVolume(scene::ISceneNode* volume, f32 reach)
 {
-	Volumes.push_back({volume, towardsLight * -reach});
+	Volumes.push_back({volume, kestrova::sun::Direction * -reach});
 }
 
 bool CShadowCrop::volumeRectangle(core::rect<s32>& rectangle) const

@@ -19,9 +19,8 @@ class CShadowCrop : public irr::scene::ILightManager
 public:
 	explicit CShadowCrop(irr::scene::ISceneManager* sceneManager) : SceneManager(sceneManager) {}
 
-	//! A volume whose shadow reaches `reach` world units from its mesh's box, away from the light along
-	//! `towardsLight`, a unit vector.
-	void addVolume(irr::scene::ISceneNode* volume, irr::f32 reach, const irr::core::vector3df& towardsLight);
+	//! A volume whose shadow reaches `reach` world units from its mesh's box, along the sun's rays.
+	void addVolume(irr::scene::ISceneNode* volume, irr::f32 reach);
 
 	void OnPreRender(irr::core::array<irr::scene::ISceneNode*>&) override;
 	void OnPostRender() override {}
