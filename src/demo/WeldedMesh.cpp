@@ -7,30 +7,29 @@ using namespace irr;
 
 namespace
 {
+// A corner's position, colour and texture coordinates, bit for bit: the engine's own comparisons of
+// vectors allow a rounding error, which no hash can follow.
 struct SCorner
 {
-	core::vector3df Pos;
-	video::SColor Color;
-	core::vector2df TCoords;
+	u32 Bits[6];
 
-	bool operator==(const SCorner& other) const
+	explicit SCorner(const video::S3DVertex& vertex)
 	{
-		return Pos == other.Pos && Color == other.Color && TCoords == other.TCoords;
+		const f32 values[] = {vertex.Pos.X, vertex.Pos.Y, vertex.Pos.Z, vertex.TCoords.X, vertex.TCoords.Y};
+		std::memcpy(Bits, values, sizeof values);
+		Bits[5] = vertex.Color.color;
 	}
+
+	bool operator==(const SCorner& other) const { return std::memcmp(Bits, other.Bits, sizeof Bits) == 0; }
 };
 
 struct SCornerHash
 {
 	std::size_t operator()(const SCorner& corner) const
 	{
-		const f32 values[] = {corner.Pos.X, corner.Pos.Y, corner.Pos.Z, corner.TCoords.X, corner.TCoords.Y};
-		std::size_t hash = corner.Color.color;
-		for (f32 value : values)
-		{
-			u32 bits;
-			std::memcpy(&bits, &value, sizeof bits);
+		std::size_t hash = 0;
+		for (u32 bits : corner.Bits)
 			hash = hash * 1000003u ^ bits;
-		}
 		return hash;
 	}
 };
@@ -47,7 +46,7 @@ scene::SMeshBuffer* createWeldedBuffer(const scene::IMeshBuffer* buffer)
 	for (u32 i = 0; i < buffer->getIndexCount(); ++i)
 	{
 		const video::S3DVertex& vertex = vertices[indices[i]];
-		const auto found = seen.emplace(SCorner{vertex.Pos, vertex.Color, vertex.TCoords}, u16(welded->Vertices.size()));
+		const auto found = seen.emplace(SCorner(vertex), u16(welded->Vertices.size()));
 		if (found.second)
 			welded->Vertices.push_back(vertex);
 		welded->Indices.push_back(found.first->second);
