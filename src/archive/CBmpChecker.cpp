@@ -175,10 +175,9 @@ struct SPixels
 		}
 		case 16:
 			return (p[0] | p[1] << 8) & 0x7FFF;
-		case 24:
-			return p[0] | p[1] << 8 | p[2] << 16;
 		default:
-			return std::int64_t(p[0] | p[1] << 8 | p[2] << 16);
+			// 24 and 32 bits: blue, green and red first, the alpha left out.
+			return p[0] | p[1] << 8 | p[2] << 16;
 		}
 	}
 };

@@ -91,13 +91,11 @@ void CShadowCrop::OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 	glScissor(rectangle.UpperLeftCorner.X, height - rectangle.LowerRightCorner.Y, rectangle.getWidth(),
 		rectangle.getHeight());
 	glEnable(GL_SCISSOR_TEST);
-	Cropped = true;
 }
 
 void CShadowCrop::OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 {
-	if (pass != scene::ESNRP_SHADOW || !Cropped)
-		return;
-	glDisable(GL_SCISSOR_TEST);
-	Cropped = false;
+	// Switched off whether the pass had it on or not: nothing else turns it on there.
+	if (pass == scene::ESNRP_SHADOW)
+		glDisable(GL_SCISSOR_TEST);
 }

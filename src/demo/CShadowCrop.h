@@ -41,5 +41,4 @@ private:
 
 	irr::scene::ISceneManager* SceneManager;
 	std::vector<SVolume> Volumes;
-	bool Cropped = false;
 };
