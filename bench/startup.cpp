@@ -5,6 +5,7 @@
 #include "BenchClock.h"
 #include "CCheckedArchive.h"
 #include "CCityScene.h"
+#include "CLoadingHeap.h"
 #include "kestrovaScreen.h"
 
 #include <irrlicht.h>
@@ -24,6 +25,9 @@ int main(int argc, char** argv)
 		return 2;
 	}
 	const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+	// As the demo finds it after the menu.
+	CLoadingHeap heap;
+	heap.wait();
 	const char* const steps[] = {"window", "mount", "scene", "first frame", "all"};
 	std::vector<double> times[std::size(steps)];
 	for (int round = 0; round < rounds; ++round)

@@ -1,4 +1,5 @@
 #include "CCityDemo.h"
+#include "CLoadingHeap.h"
 #include "CStartMenu.h"
 #include "CStopSignals.h"
 #include "MediaArchiveCheck.h"
@@ -12,6 +13,8 @@ int main()
 		return 1;
 
 	CStopSignals::install();
+	// Made ready while the menu waits for a choice.
+	CLoadingHeap heap;
 	SLaunchSettings settings;
 	CStartMenu menu;
 	const bool start = menu.show(settings);

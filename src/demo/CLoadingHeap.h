@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstddef>
+#include <thread>
+
+//! The memory that the demo's start fills, made ready while the menu waits. The start passes some hundred
+//! megabytes of pictures, their copies and the driver's textures through the heap, most of it in blocks of
+//! megabytes. By default each such block is a mapping of its own, given back when freed, and every page of
+//! it is faulted in when first written, four kilobytes at a time. This grows the heap by a reserve that is
+//! kept when freed, asks the kernel to back it with huge pages where it offers them, and faults it in on a
+//! thread of its own. Process-wide: one, made before the menu, living until the end.
+class CLoadingHeap
+{
+public:
+	CLoadingHeap();
+	//! Waits for the thread.
+	~CLoadingHeap();
+
+	CLoadingHeap(const CLoadingHeap&) = delete;
+	CLoadingHeap& operator=(const CLoadingHeap&) = delete;
+
+	//! The bytes reserved; 0 when the heap could not grow in place (under a sanitizer's allocator, say).
+	std::size_t size() const { return Size; }
+
+	//! Returns once the reserve is faulted in.
+	void wait();
+
+private:
+	std::size_t Size;
+	std::thread Filler;
+};
