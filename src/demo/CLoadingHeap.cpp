@@ -51,7 +51,7 @@ void growHeap(std::uintptr_t& begin, std::uintptr_t& end)
 }
 }
 
-CLoadingHeap::CLoadingHeap() : Size(0)
+CLoadingHeap::CLoadingHeap() : Size(0), FaultedIn(false)
 {
 	std::uintptr_t begin, end;
 	growHeap(begin, end);
@@ -65,8 +65,8 @@ CLoadingHeap::CLoadingHeap() : Size(0)
 		madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
 	// Faults the pages in without writing them, so the heap's blocks there stay as they are while the main
 	// thread allocates from it.
-	Filler = std::thread([range = reinterpret_cast<void*>(begin), size = Size] {
-		madvise(range, size, MADV_POPULATE_WRITE);
+	Filler = std::thread([this, range = reinterpret_cast<void*>(begin)] {
+		FaultedIn = madvise(range, Size, MADV_POPULATE_WRITE) == 0;
 	});
 }
 
@@ -75,8 +75,9 @@ CLoadingHeap::~CLoadingHeap()
 	wait();
 }
 
-void CLoadingHeap::wait()
+bool CLoadingHeap::wait()
 {
 	if (Filler.joinable())
 		Filler.join();
+	return FaultedIn;
 }

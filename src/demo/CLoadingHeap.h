@@ -22,10 +22,13 @@ public:
 	//! The bytes reserved; 0 when the heap could not grow in place (under a sanitizer's allocator, say).
 	std::size_t size() const { return Size; }
 
-	//! Returns once the reserve is faulted in.
-	void wait();
+	//! Returns once the thread is done: true when the reserve is faulted in, false when there is none or the
+	//! kernel does not fault in ahead (before Linux 5.14).
+	bool wait();
 
 private:
 	std::size_t Size;
 	std::thread Filler;
+	//! Written by the thread, read after joining it.
+	bool FaultedIn;
 };

@@ -38,7 +38,8 @@ TEST(LoadingHeap, PicturesFindTheirMemoryFaultedIn)
 #endif
 	CLoadingHeap heap;
 	ASSERT_GE(heap.size(), std::size_t(128) << 20);
-	heap.wait();
+	if (!heap.wait())
+		GTEST_SKIP() << "this kernel does not fault memory in ahead";
 	const std::size_t megabytes[] = {1, 4, 6, 16, 4};
 	for (std::size_t size : megabytes)
 		EXPECT_LE(faultsOfBlock(size << 20), 4) << size << " MB";
