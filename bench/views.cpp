@@ -8,6 +8,7 @@
 // Usage: kestrova_views ARCHIVE [CITY_B.3ds | --floor | --unshadowed] [ROUNDS]
 #include "CCar.h"
 #include "CCityScene.h"
+#include "COctreeNode.h"
 #include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
 
@@ -164,7 +165,8 @@ int main(int argc, char** argv)
 				other = mesh->getMesh(0);
 			if (other)
 			{
-				cities[1] = smgr->addOctreeSceneNode(other, 0, -1, 512);
+				cities[1] = new COctreeNode(other, 512, smgr->getRootSceneNode(), smgr);
+				cities[1]->drop();
 				cities[1]->setRotation(cities[0]->getRotation());
 				cities[1]->setMaterialFlag(video::EMF_LIGHTING, false);
 			}

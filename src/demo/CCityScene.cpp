@@ -1,6 +1,7 @@
 #include "CCityScene.h"
 
 #include "CCar.h"
+#include "COctreeNode.h"
 #include "COrbitCameraAnimator.h"
 #include "CShadowCrop.h"
 #include "CSkyNode.h"
@@ -104,15 +105,14 @@ void CCityScene::addCity()
 	if (!CityMesh)
 		return;
 	scene::SMesh* welded = createWeldedMesh(CityMesh->getMesh(0, 255, -1, -1));
-	CityNode = smgr->addOctreeSceneNode(welded, 0, -1, 512);
-	if (CityNode)
-	{
-		CityNode->setRotation(world::CityRotation);
-		CityNode->setMaterialFlag(video::EMF_LIGHTING, false);
-		scene::SMesh* solid = createCollisionMesh(welded);
-		CitySelector = smgr->createOctreeTriangleSelector(solid, CityNode, 32);
-		solid->drop();
-	}
+	// The root node keeps the city; our creation reference goes right away.
+	CityNode = new COctreeNode(welded, 512, smgr->getRootSceneNode(), smgr);
+	CityNode->drop();
+	CityNode->setRotation(world::CityRotation);
+	CityNode->setMaterialFlag(video::EMF_LIGHTING, false);
+	scene::SMesh* solid = createCollisionMesh(welded);
+	CitySelector = smgr->createOctreeTriangleSelector(solid, CityNode, 32);
+	solid->drop();
 	welded->drop();
 }
 
@@ -165,7 +165,11 @@ void CCityScene::addTram()
 	scene::ISceneManager* smgr = Device->getSceneManager();
 	scene::IAnimatedMesh* tramMesh = smgr->getMesh(media::TramMesh);
 	if (tramMesh)
+	{
+		// It does not bend: its vertices go to the driver once.
+		tramMesh->setHardwareMappingHint(scene::EHM_STATIC);
 		TramNode = smgr->addAnimatedMeshSceneNode(tramMesh);
+	}
 	if (!TramNode)
 		return;
 	TramNode->setPosition(world::TramStart);
@@ -184,6 +188,9 @@ void CCityScene::addCar()
 	scene::IAnimatedMesh* wheelMesh = smgr->getMesh(media::CarWheelMesh);
 	if (!bodyMesh || !wheelMesh)
 		return;
+	// Neither bends: their vertices go to the driver once.
+	bodyMesh->setHardwareMappingHint(scene::EHM_STATIC);
+	wheelMesh->setHardwareMappingHint(scene::EHM_STATIC);
 	scene::ISceneNode* wheel4 = smgr->addAnimatedMeshSceneNode(wheelMesh);
 	scene::ISceneNode* wheel3 = smgr->addAnimatedMeshSceneNode(wheelMesh);
 	scene::ISceneNode* wheel2 = smgr->addAnimatedMeshSceneNode(wheelMesh);

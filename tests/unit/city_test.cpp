@@ -1,5 +1,6 @@
 #include "Bakers.h"
 #include "CCityScene.h"
+#include "COctreeNode.h"
 #include "CBakery.h"
 #include "city/CityLayout.h"
 #include "kestrovaMedia.h"
@@ -42,8 +43,8 @@ protected:
 		scene::IAnimatedMesh* animated = scene->getMesh(kestrova::media::CityMesh);
 		ASSERT_NE(animated, nullptr);
 		Mesh = animated->getMesh(0, 255, -1, -1);
-		Node = scene->addOctreeSceneNode(Mesh, nullptr, -1, 512);
-		ASSERT_NE(Node, nullptr);
+		Node = new COctreeNode(Mesh, 512, scene->getRootSceneNode(), scene);
+		Node->drop();
 		Node->setRotation(world::CityRotation);
 		Node->updateAbsolutePosition();
 		// The scene's own collision world: the translucent shades on the street stand in nobody's way.
