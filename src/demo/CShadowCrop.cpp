@@ -23,56 +23,110 @@ bool outside(const scene::SViewFrustum& frustum, const core::vector3df (&corners
 	}
 	return false;
 }
+
+// A volume the pass does not draw: it or one above it is hidden.
+const u32 NoGroup = u32(-1);
+
+bool isEmpty(const core::rect<s32>& rectangle)
+{
+	return rectangle.getWidth() <= 0 || rectangle.getHeight() <= 0;
+}
 }
 
 void CShadowCrop::addVolume(scene::ISceneNode* volume, f32 reach)
 {
-	Volumes.push_back({volume, kestrova::sun::Direction * -reach});
+	Volumes.push_back({volume, kestrova::sun::Direction * -reach, NoGroup});
 }
 
-bool CShadowCrop::volumeRectangle(core::rect<s32>& rectangle) const
+core::rect<s32> CShadowCrop::volumeRectangle(const SVolume& volume) const
 {
 	const scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
-	if (!camera)
-		return false;
-	const scene::SViewFrustum& frustum = *camera->getViewFrustum();
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
-	const core::matrix4 toClip = driver->getTransform(video::ETS_PROJECTION) * driver->getTransform(video::ETS_VIEW);
 	const core::rect<s32>& view = driver->getViewPort();
+	if (!camera)
+		return view;
+	core::vector3df corners[16];
+	volume.Node->getTransformedBoundingBox().getEdges(corners);
+	for (u32 i = 0; i < 8; ++i)
+		corners[i + 8] = corners[i] + volume.Reach;
+	if (outside(*camera->getViewFrustum(), corners))
+		return core::rect<s32>();
+	const core::matrix4 toClip = driver->getTransform(video::ETS_PROJECTION) * driver->getTransform(video::ETS_VIEW);
 	core::rectf covered;
-	bool any = false;
-	for (const SVolume& volume : Volumes)
+	for (u32 i = 0; i < 16; ++i)
 	{
-		if (!volume.Node->isTrulyVisible())
-			continue;
-		core::vector3df corners[16];
-		volume.Node->getTransformedBoundingBox().getEdges(corners);
-		for (u32 i = 0; i < 8; ++i)
-			corners[i + 8] = corners[i] + volume.Reach;
-		if (outside(frustum, corners))
-			continue;
-		for (const core::vector3df& at : corners)
-		{
-			f32 clip[4] = {at.X, at.Y, at.Z, 1.f};
-			toClip.multiplyWith1x4Matrix(clip);
-			// Behind the eye a corner has no place in the window: the pass keeps the whole viewport.
-			if (clip[3] <= 1e-3f)
-				return false;
-			const core::vector2df pixel(view.UpperLeftCorner.X + (clip[0] / clip[3] + 1.f) * 0.5f * view.getWidth(),
-				view.UpperLeftCorner.Y + (1.f - clip[1] / clip[3]) * 0.5f * view.getHeight());
-			if (!any)
-				covered = core::rectf(pixel, pixel);
-			covered.addInternalPoint(pixel);
-			any = true;
-		}
+		f32 clip[4] = {corners[i].X, corners[i].Y, corners[i].Z, 1.f};
+		toClip.multiplyWith1x4Matrix(clip);
+		// Behind the eye a corner has no place in the window.
+		if (clip[3] <= 1e-3f)
+			return view;
+		const core::vector2df pixel(view.UpperLeftCorner.X + (clip[0] / clip[3] + 1.f) * 0.5f * view.getWidth(),
+			view.UpperLeftCorner.Y + (1.f - clip[1] / clip[3]) * 0.5f * view.getHeight());
+		if (i == 0)
+			covered = core::rectf(pixel, pixel);
+		covered.addInternalPoint(pixel);
 	}
-	if (!any)
-		return false;
 	// Whole pixels round it, and a pixel more for the rasterizer's rounding.
-	rectangle = core::rect<s32>(s32(std::floor(covered.UpperLeftCorner.X)) - 1, s32(std::floor(covered.UpperLeftCorner.Y)) - 1,
+	core::rect<s32> rectangle(s32(std::floor(covered.UpperLeftCorner.X)) - 1, s32(std::floor(covered.UpperLeftCorner.Y)) - 1,
 		s32(std::ceil(covered.LowerRightCorner.X)) + 1, s32(std::ceil(covered.LowerRightCorner.Y)) + 1);
 	rectangle.clipAgainst(view);
-	return rectangle.getWidth() > 0 && rectangle.getHeight() > 0 && rectangle != view;
+	return isEmpty(rectangle) ? core::rect<s32>() : rectangle;
+}
+
+void CShadowCrop::groupVolumes()
+{
+	Groups.clear();
+	for (SVolume& volume : Volumes)
+	{
+		volume.Group = NoGroup;
+		if (!volume.Node->isTrulyVisible())
+			continue;
+		volume.Group = u32(Groups.size());
+		Groups.push_back({volumeRectangle(volume), 1});
+	}
+	// Merged until no two rectangles overlap: a merged one may reach a third.
+	for (bool merged = true; merged;)
+	{
+		merged = false;
+		for (u32 a = 0; a < Groups.size(); ++a)
+			for (u32 b = a + 1; b < Groups.size(); ++b)
+			{
+				SGroup& into = Groups[a];
+				SGroup& from = Groups[b];
+				if (isEmpty(into.Rectangle) || isEmpty(from.Rectangle) || !into.Rectangle.isRectCollided(from.Rectangle))
+					continue;
+				into.Rectangle.addInternalPoint(from.Rectangle.UpperLeftCorner);
+				into.Rectangle.addInternalPoint(from.Rectangle.LowerRightCorner);
+				into.Waiting += from.Waiting;
+				for (SVolume& volume : Volumes)
+					if (volume.Group == b)
+						volume.Group = a;
+				from = {core::rect<s32>(), 0};
+				merged = true;
+			}
+	}
+}
+
+CShadowCrop::SVolume* CShadowCrop::findVolume(const scene::ISceneNode* node)
+{
+	if (SceneManager->getSceneNodeRenderPass() != scene::ESNRP_SHADOW)
+		return nullptr;
+	for (SVolume& volume : Volumes)
+		if (volume.Node == node && volume.Group != NoGroup)
+			return &volume;
+	return nullptr;
+}
+
+void CShadowCrop::scissor(const core::rect<s32>& rectangle) const
+{
+	if (isEmpty(rectangle))
+	{
+		glScissor(0, 0, 0, 0);
+		return;
+	}
+	const s32 height = s32(SceneManager->getVideoDriver()->getCurrentRenderTargetSize().Height);
+	glScissor(rectangle.UpperLeftCorner.X, height - rectangle.LowerRightCorner.Y, rectangle.getWidth(),
+		rectangle.getHeight());
 }
 
 void CShadowCrop::OnPreRender(core::array<scene::ISceneNode*>&)
@@ -83,14 +137,33 @@ void CShadowCrop::OnPreRender(core::array<scene::ISceneNode*>&)
 
 void CShadowCrop::OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 {
-	core::rect<s32> rectangle;
-	if (pass != scene::ESNRP_SHADOW || !volumeRectangle(rectangle))
+	if (pass != scene::ESNRP_SHADOW)
 		return;
+	groupVolumes();
 	// Nothing else in the pass sets the scissor test, and the engine's saved states keep its switch.
-	const s32 height = s32(SceneManager->getVideoDriver()->getCurrentRenderTargetSize().Height);
-	glScissor(rectangle.UpperLeftCorner.X, height - rectangle.LowerRightCorner.Y, rectangle.getWidth(),
-		rectangle.getHeight());
 	glEnable(GL_SCISSOR_TEST);
+	scissor(core::rect<s32>());
+}
+
+void CShadowCrop::OnNodePreRender(scene::ISceneNode* node)
+{
+	if (const SVolume* volume = findVolume(node))
+		scissor(Groups[volume->Group].Rectangle);
+}
+
+void CShadowCrop::OnNodePostRender(scene::ISceneNode* node)
+{
+	const SVolume* volume = findVolume(node);
+	if (!volume)
+		return;
+	SGroup& group = Groups[volume->Group];
+	if (--group.Waiting == 0 && !isEmpty(group.Rectangle))
+	{
+		const video::SColor colour = SceneManager->getShadowColor();
+		SceneManager->getVideoDriver()->drawStencilShadow(true, colour, colour, colour, colour);
+	}
+	// Whatever comes next in the pass, the engine's own darkening too, goes through no pixel.
+	scissor(core::rect<s32>());
 }
 
 void CShadowCrop::OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS pass)

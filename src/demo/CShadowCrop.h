@@ -4,13 +4,16 @@
 
 #include <vector>
 
-//! Keeps the engine's shadow pass to the part of the window that the shadow volumes can reach. The engine
+//! Keeps the engine's shadow pass to the parts of the window that the shadow volumes can reach. The engine
 //! darkens the shadows with a rectangle over the whole viewport, tested against the stencil buffer pixel by
 //! pixel, and then clears the whole stencil buffer, which with a packed depth and stencil buffer means
-//! reading and writing back every pixel's depth; a software renderer pays for every one of them. Around
-//! that pass, the scissor box keeps both to the rectangle round the volumes. And the engine clears the
-//! depth alone when a frame begins, which there costs the same read and write; the stencil cleared with it
-//! before anything is drawn makes the two one plain clear.
+//! reading and writing back every pixel's depth; a software renderer pays for every one of them. Here the
+//! volumes whose rectangles on the window overlap form a group; each group's volumes are drawn within the
+//! group's rectangle with the scissor box, and as soon as the last of them is drawn, the shadows there are
+//! darkened and the stencil cleared, there alone. A shadow is darkened once where two of one group overlap,
+//! and the engine's own darkening afterwards covers no pixel. And the engine clears the depth alone when a
+//! frame begins, which there costs the same read and write; the stencil cleared with it before anything is
+//! drawn makes the two one plain clear.
 //! Set as the scene manager's light manager, which holds it, on OpenGL only; it leaves the lights as they
 //! are. It does not hold the volumes: their casters own them, and the scene that made both unsets it before
 //! they go.
@@ -26,19 +29,35 @@ public:
 	void OnPostRender() override {}
 	void OnRenderPassPreRender(irr::scene::E_SCENE_NODE_RENDER_PASS pass) override;
 	void OnRenderPassPostRender(irr::scene::E_SCENE_NODE_RENDER_PASS pass) override;
-	void OnNodePreRender(irr::scene::ISceneNode*) override {}
-	void OnNodePostRender(irr::scene::ISceneNode*) override {}
+	void OnNodePreRender(irr::scene::ISceneNode* node) override;
+	void OnNodePostRender(irr::scene::ISceneNode* node) override;
 
 private:
 	struct SVolume
 	{
 		irr::scene::ISceneNode* Node;
 		irr::core::vector3df Reach;
+		//! Its group in Groups, for the frame's shadow pass.
+		irr::u32 Group;
+	};
+	struct SGroup
+	{
+		//! Empty when none of its volumes is in sight.
+		irr::core::rect<irr::s32> Rectangle;
+		//! Its volumes still to be drawn in this pass.
+		irr::u32 Waiting;
 	};
 
-	//! The pixels the volumes in sight can cover; false when none is in sight or one reaches behind the eye.
-	bool volumeRectangle(irr::core::rect<irr::s32>& rectangle) const;
+	//! The pixels the volume can cover: empty when it is out of sight, the whole viewport when it reaches
+	//! behind the eye.
+	irr::core::rect<irr::s32> volumeRectangle(const SVolume& volume) const;
+	//! Groups the volumes to be drawn in this frame by their overlapping rectangles.
+	void groupVolumes();
+	SVolume* findVolume(const irr::scene::ISceneNode* node);
+	//! Only the rectangle is drawn into from now on; an empty one lets nothing through.
+	void scissor(const irr::core::rect<irr::s32>& rectangle) const;
 
 	irr::scene::ISceneManager* SceneManager;
 	std::vector<SVolume> Volumes;
+	std::vector<SGroup> Groups;
 };

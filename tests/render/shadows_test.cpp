@@ -301,14 +301,27 @@ TEST(CastShadows, WithAStencilBufferWhatMovesDarkensTheTownAndWithoutNothingDoes
 		if (!d.Shadows)
 			continue;
 
-		// The shadow pass kept to the rectangle round the volumes darkens what the pass over the whole
-		// window darkens, give or take a pixel along the edges.
+		// The shadow pass kept to the rectangles round the volumes darkens what the pass over the whole
+		// window darkens, give or take a pixel along the edges; that of the figure beside the car too,
+		// where their shadows overlap and are darkened once.
+		scene::ISceneNode* walker = staged.caster(EC_FIGURE);
+		const vector3df walkerAt = walker->getPosition();
+		const vector3df carAt = staged.caster(EC_CAR)->getAbsolutePosition();
+		const vector3df besideAt = vector3df(carAt.X, walkerAt.Y, carAt.Z) -
+			vector3df(kestrova::sun::Direction.X, 0.f, kestrova::sun::Direction.Z).normalize() * 40.f;
+		walker->setPosition(besideAt);
+		staged.lookAt(staged.caster(EC_CAR));
+		staged.ShotName = std::string(d.Name) + "_figure_beside_car";
+		shadowed.push_back(staged.draw(kestrova::demo::ClearColour));
 		smgr->setLightManager(nullptr);
-		for (u32 i = 0; i < std::size(casters); ++i)
+		for (u32 i = 0; i < shadowed.size(); ++i)
 		{
-			SCOPED_TRACE(casters[i].Name);
-			staged.lookAt(staged.caster(casters[i].Caster));
-			staged.ShotName = std::string(d.Name) + "_" + casters[i].Name + "_whole_window";
+			const bool beside = i == std::size(casters);
+			const std::string name = beside ? "figure_beside_car" : casters[i].Name;
+			SCOPED_TRACE(name);
+			walker->setPosition(beside ? besideAt : walkerAt);
+			staged.lookAt(staged.caster(beside ? EC_CAR : casters[i].Caster));
+			staged.ShotName = std::string(d.Name) + "_" + name + "_whole_window";
 			const SFrame whole = staged.draw(kestrova::demo::ClearColour);
 			u32 differing = 0;
 			for (u32 p = 0; p < whole.Pixels.size(); ++p)
