@@ -4,6 +4,7 @@
 #include "COctreeNode.h"
 #include "COrbitCameraAnimator.h"
 #include "CShadowCrop.h"
+#include "CShadowVolumeNode.h"
 #include "CSkyNode.h"
 #include "CWalkerAnimator.h"
 #include "CWithoutMipMaps.h"
@@ -31,32 +32,25 @@ void attach(scene::ISceneNode* node, scene::ISceneNodeAnimator* animator)
 }
 
 // The shadows' light stands this far along the sun's direction, so that its rays fall parallel over
-// the whole city; the engine casts shadows from a light's position only.
+// the whole city.
 const f32 SunLightDistance = 1000000.f;
 // Grid squares along a hull's longer side: enough for the shadow to keep its caster's outline, and few: every
 // square of its outline adds a face that the renderer draws from the caster down to the street.
 const u32 HullCells = 8;
 
-// The volume is the node's child and goes with it. It reaches from the top of the shadow's mesh along
-// the sun's rays to a little below the street, and no further: every bit of it is drawn twice into
-// the stencil buffer.
-void castShadow(scene::IAnimatedMeshSceneNode* node, const scene::IMesh* shadowMesh, CShadowCrop& crop)
-{
-	core::aabbox3df box = shadowMesh->getBoundingBox();
-	node->getRelativeTransformation().transformBoxEx(box);
-	const f32 reach = 1.2f * box.getExtent().Y / kestrova::sun::Direction.Y;
-	crop.addVolume(node->addShadowVolumeSceneNode(shadowMesh, -1, true, reach / node->getScale().X), reach);
-}
-
-// The node casts the shadow of a hull around the parts, which lie in its mesh's space.
-void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts, CShadowCrop& crop)
+// The node casts the shadow of a hull around the parts, which lie in its mesh's space; the volume is its child
+// and goes with it.
+void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts,
+	scene::ILightSceneNode* light, CShadowCrop& crop)
 {
 	core::matrix4 toMesh;
 	node->getRelativeTransformation().getInverse(toMesh);
 	core::vector3df up(0.f, 1.f, 0.f);
 	toMesh.rotateVect(up);
 	scene::SMesh* hull = createShadowHull(parts, up, HullCells);
-	castShadow(node, hull, crop);
+	CShadowVolumeNode* volume = new CShadowVolumeNode(hull, light, node, node->getSceneManager());
+	crop.addVolume(volume);
+	volume->drop();
 	hull->drop();
 }
 
@@ -216,9 +210,10 @@ void CCityScene::addSkyBox()
 void CCityScene::addShadows(bool castShadows)
 {
 	// Without a stencil buffer, asked for or given, no light and no shadow volume cost anything. Burning's
-	// Video shades only where two shadow volumes overlap, so it gets none either.
+	// Video shades only where two shadow volumes overlap, so it gets none either. The shadows fall on the
+	// town, whose street the volumes end under: without it they would darken the sky.
 	video::IVideoDriver* driver = Device->getVideoDriver();
-	if (!castShadows || !driver->queryFeature(video::EVDF_STENCIL_BUFFER) ||
+	if (!castShadows || !CityNode || !driver->queryFeature(video::EVDF_STENCIL_BUFFER) ||
 		driver->getDriverType() == video::EDT_BURNINGSVIDEO)
 		return;
 	scene::ISceneManager* smgr = Device->getSceneManager();
@@ -234,9 +229,9 @@ void CCityScene::addShadows(bool castShadows)
 	// The figure too casts the shadow of a hull, of it standing: a volume of its own bending mesh, rebuilt
 	// every frame, would cost the frame a tenth of its time.
 	if (WalkerNode)
-		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}}, *crop);
+		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}}, SunLight, *crop);
 	if (TramNode)
-		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}}, *crop);
+		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}}, SunLight, *crop);
 	if (!Car)
 		return;
 	// One hull for the body and the wheels, its children: they cast one shadow.
@@ -245,7 +240,7 @@ void CCityScene::addShadows(bool castShadows)
 	for (scene::ISceneNode* child : body->getChildren())
 		if (scene::IAnimatedMeshSceneNode* wheel = animatedMeshNode(child))
 			parts.push_back({wheel->getMesh()->getMesh(0), wheel->getRelativeTransformation()});
-	castHullShadow(body, parts, *crop);
+	castHullShadow(body, parts, SunLight, *crop);
 }
 
 void CCityScene::drawFrame()

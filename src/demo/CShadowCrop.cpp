@@ -1,6 +1,6 @@
 #include "CShadowCrop.h"
 
-#include "kestrovaWorld.h"
+#include "CShadowVolumeNode.h"
 
 #include <GL/gl.h>
 
@@ -33,9 +33,9 @@ bool isEmpty(const core::rect<s32>& rectangle)
 }
 }
 
-void CShadowCrop::addVolume(scene::ISceneNode* volume, f32 reach)
+void CShadowCrop::addVolume(CShadowVolumeNode* volume)
 {
-	Volumes.push_back({volume, kestrova::sun::Direction * -reach, NoGroup});
+	Volumes.push_back({volume, NoGroup});
 }
 
 core::rect<s32> CShadowCrop::volumeRectangle(const SVolume& volume) const
@@ -47,8 +47,9 @@ core::rect<s32> CShadowCrop::volumeRectangle(const SVolume& volume) const
 		return view;
 	core::vector3df corners[16];
 	volume.Node->getTransformedBoundingBox().getEdges(corners);
+	const core::vector3df reach = volume.Node->getReach();
 	for (u32 i = 0; i < 8; ++i)
-		corners[i + 8] = corners[i] + volume.Reach;
+		corners[i + 8] = corners[i] + reach;
 	if (outside(*camera->getViewFrustum(), corners))
 		return core::rect<s32>();
 	const core::matrix4 toClip = driver->getTransform(video::ETS_PROJECTION) * driver->getTransform(video::ETS_VIEW);

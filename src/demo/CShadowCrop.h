@@ -4,6 +4,8 @@
 
 #include <vector>
 
+class CShadowVolumeNode;
+
 //! Keeps the engine's shadow pass to the parts of the window that the shadow volumes can reach. The engine
 //! darkens the shadows with a rectangle over the whole viewport, tested against the stencil buffer pixel by
 //! pixel, and then clears the whole stencil buffer, which with a packed depth and stencil buffer means
@@ -22,8 +24,7 @@ class CShadowCrop : public irr::scene::ILightManager
 public:
 	explicit CShadowCrop(irr::scene::ISceneManager* sceneManager) : SceneManager(sceneManager) {}
 
-	//! A volume whose shadow reaches `reach` world units from its mesh's box, along the sun's rays.
-	void addVolume(irr::scene::ISceneNode* volume, irr::f32 reach);
+	void addVolume(CShadowVolumeNode* volume);
 
 	void OnPreRender(irr::core::array<irr::scene::ISceneNode*>&) override;
 	void OnPostRender() override {}
@@ -35,8 +36,7 @@ public:
 private:
 	struct SVolume
 	{
-		irr::scene::ISceneNode* Node;
-		irr::core::vector3df Reach;
+		CShadowVolumeNode* Node;
 		//! Its group in Groups, for the frame's shadow pass.
 		irr::u32 Group;
 	};

@@ -126,12 +126,16 @@ public:
 		return frame;
 	}
 
-	//! The root's children that are shown, the caster's among them, all but it hidden or all shown again.
+	//! The root's children that are shown, the caster's among them, all but it and its shadow hidden or all
+	//! shown again.
 	void showOnly(scene::ISceneNode* node, bool only)
 	{
 		for (scene::ISceneNode* child : Device->getSceneManager()->getRootSceneNode()->getChildren())
 			if (child != City->getCamera())
 				child->setVisible(!only || child == node);
+		for (scene::ISceneNode* child : node->getChildren())
+			if (child->getType() == scene::ESNT_SHADOW_VOLUME)
+				child->setVisible(!only);
 	}
 
 	//! Every shadow volume in the scene.
