@@ -30,6 +30,17 @@ protected:
 		return Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true, irr::io::EFAT_ZIP);
 	}
 
+	//! Draws one frame of the scene, seen by `camera` from `from` towards `at`.
+	void drawFrom(irr::scene::ICameraSceneNode* camera, const irr::core::vector3df& from, const irr::core::vector3df& at)
+	{
+		camera->setPosition(from);
+		camera->setTarget(at);
+		irr::video::IVideoDriver* driver = Device->getVideoDriver();
+		driver->beginScene(true, true, irr::video::SColor(0));
+		SceneManager->drawAll();
+		driver->endScene();
+	}
+
 	static irr::u32 triangleCount(irr::scene::IMesh* mesh)
 	{
 		irr::u32 count = 0;

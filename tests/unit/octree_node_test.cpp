@@ -39,13 +39,8 @@ protected:
 	{
 		if (!Camera)
 			Camera = SceneManager->addCameraSceneNode();
-		Camera->setPosition(from);
-		Camera->setTarget(at);
 		Camera->setFarValue(farValue);
-		video::IVideoDriver* driver = Device->getVideoDriver();
-		driver->beginScene(true, true, video::SColor(0));
-		SceneManager->drawAll();
-		driver->endScene();
+		drawFrom(Camera, from, at);
 	}
 
 	u32 trianglesHandedOver(const COctreeNode* node) const

@@ -33,16 +33,6 @@ protected:
 		Camera = SceneManager->addCameraSceneNode();
 	}
 
-	void drawFrom(const vector3df& eye, const vector3df& target)
-	{
-		Camera->setPosition(eye);
-		Camera->setTarget(target);
-		video::IVideoDriver* driver = Device->getVideoDriver();
-		driver->beginScene(true, true, video::SColor(0));
-		SceneManager->drawAll();
-		driver->endScene();
-	}
-
 	scene::ISceneNode* Caster;
 	scene::ILightSceneNode* Light;
 	CShadowVolumeNode* Volume;
@@ -70,7 +60,7 @@ TEST_F(ShadowVolumeTest, EndsAtItsFloorAndIsClosedWhereTheEyeMayBeInside)
 	for (const auto& view : views)
 	{
 		SCOPED_TRACE(view.Name);
-		drawFrom(view.Eye, vector3df(0.f, 0.f, 0.f));
+		drawFrom(Camera, view.Eye, vector3df(0.f, 0.f, 0.f));
 		EXPECT_EQ(Volume->countedDepthFail(), view.DepthFail);
 		const core::array<vector3df>& triangles = Volume->getTriangles();
 		ASSERT_GT(triangles.size(), 0u);
