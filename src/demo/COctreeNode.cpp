@@ -61,7 +61,7 @@ COctreeNode::COctreeNode(scene::IMesh* mesh, u32 minimalPolysPerNode, scene::ISc
 		const u16* indices = source->getIndices();
 		for (u32 i = 0; i + 2 < source->getIndexCount(); i += 3)
 			triangles.push_back({u32(Buffers.size()), {indices[i], indices[i + 1], indices[i + 2]},
-				(vertices[indices[i]].Pos + vertices[indices[i + 1]].Pos + vertices[indices[i + 2]].Pos) / 3.f, 0});
+				(vertices[indices[i]].Pos + vertices[indices[i + 1]].Pos + vertices[indices[i + 2]].Pos) / 3.f});
 		Buffers.push_back(buffer);
 	}
 	Sorted.resize(Buffers.size());
@@ -100,17 +100,15 @@ void COctreeNode::build(std::vector<STriangle>& triangles, u32 begin, u32 end, u
 	{
 		// Into eighths by the triangles' centres, each eighth a node of its own.
 		const core::vector3df middle = centres.getCenter();
-		for (u32 t = begin; t < end; ++t)
-		{
-			const core::vector3df& centre = triangles[t].Centre;
-			triangles[t].Eighth = (centre.X < middle.X ? 0 : 1) | (centre.Y < middle.Y ? 0 : 2) | (centre.Z < middle.Z ? 0 : 4);
-		}
+		const auto eighth = [&](const STriangle& t) {
+			return (t.Centre.X < middle.X ? 0 : 1) | (t.Centre.Y < middle.Y ? 0 : 2) | (t.Centre.Z < middle.Z ? 0 : 4);
+		};
 		std::stable_sort(triangles.begin() + begin, triangles.begin() + end,
-			[](const STriangle& a, const STriangle& b) { return a.Eighth < b.Eighth; });
+			[&](const STriangle& a, const STriangle& b) { return eighth(a) < eighth(b); });
 		for (u32 first = begin; first < end;)
 		{
 			u32 last = first;
-			while (last < end && triangles[last].Eighth == triangles[first].Eighth)
+			while (last < end && eighth(triangles[last]) == eighth(triangles[first]))
 				++last;
 			build(triangles, first, last, minimalPolysPerNode);
 			first = last;
@@ -127,6 +125,13 @@ void COctreeNode::addLeaf(const std::vector<STriangle>& triangles, u32 begin, u3
 			std::begin(triangles[t].Corners), std::end(triangles[t].Corners));
 	for (SSorted& sorted : Sorted)
 		sorted.LeafStart.push_back(u32(sorted.Indices.size()));
+}
+
+bool COctreeNode::isTransparent(const scene::IMeshBuffer* buffer) const
+{
+	const video::IMaterialRenderer* renderer =
+		SceneManager->getVideoDriver()->getMaterialRenderer(buffer->getMaterial().MaterialType);
+	return renderer && renderer->isTransparent();
 }
 
 u32 COctreeNode::leafCount() const
@@ -146,13 +151,9 @@ void COctreeNode::OnRegisterSceneNode()
 		findLeavesInSight(frustum);
 		takeLeavesInSight();
 	}
-	video::IVideoDriver* driver = SceneManager->getVideoDriver();
 	bool solid = false, transparent = false;
-	for (scene::IMeshBuffer* buffer : Buffers)
-	{
-		const video::IMaterialRenderer* renderer = driver->getMaterialRenderer(buffer->getMaterial().MaterialType);
-		(renderer && renderer->isTransparent() ? transparent : solid) = true;
-	}
+	for (const scene::IMeshBuffer* buffer : Buffers)
+		(isTransparent(buffer) ? transparent : solid) = true;
 	if (solid)
 		SceneManager->registerNodeForRendering(this, scene::ESNRP_SOLID);
 	if (transparent)
@@ -207,8 +208,7 @@ void COctreeNode::render()
 	const bool transparentPass = SceneManager->getSceneNodeRenderPass() == scene::ESNRP_TRANSPARENT;
 	for (scene::IMeshBuffer* buffer : Buffers)
 	{
-		const video::IMaterialRenderer* renderer = driver->getMaterialRenderer(buffer->getMaterial().MaterialType);
-		if (buffer->getIndexCount() == 0 || (renderer && renderer->isTransparent()) != transparentPass)
+		if (buffer->getIndexCount() == 0 || isTransparent(buffer) != transparentPass)
 			continue;
 		driver->setMaterial(buffer->getMaterial());
 		driver->drawMeshBuffer(buffer);

@@ -49,8 +49,6 @@ private:
 		irr::u32 Buffer;
 		irr::u16 Corners[3];
 		irr::core::vector3df Centre;
-		//! Which eighth of its node the centre lies in.
-		irr::u32 Eighth;
 	};
 	struct SSorted
 	{
@@ -65,6 +63,8 @@ private:
 	//! Appends the triangles from begin to end to their buffers' sorted triangles as the next leaf.
 	void addLeaf(const std::vector<STriangle>& triangles, irr::u32 begin, irr::u32 end);
 	irr::u32 leafCount() const;
+	//! Whether the buffer is drawn in the transparent pass.
+	bool isTransparent(const irr::scene::IMeshBuffer* buffer) const;
 	//! The runs of leaves, first and past the last, whose nodes meet the frustum in the node's space.
 	void findLeavesInSight(const irr::scene::SViewFrustum& frustum);
 	//! Hands each sorted buffer the triangles of the leaves in sight, unless they are those of the last frame.

@@ -22,9 +22,8 @@ SPoint key(const vector3df& at)
 
 CShadowVolumeNode::CShadowVolumeNode(const scene::IMesh* hull, scene::ILightSceneNode* light, scene::ISceneNode* caster,
 	scene::ISceneManager* manager)
-	: scene::ISceneNode(caster, manager), Hull(hull), Light(light), Box(hull->getBoundingBox())
+	: scene::ISceneNode(caster, manager), Light(light), Box(hull->getBoundingBox())
 {
-	Hull->grab();
 	Light->grab();
 	setAutomaticCulling(scene::EAC_OFF);
 	for (u32 b = 0; b < hull->getMeshBufferCount(); ++b)
@@ -46,12 +45,14 @@ CShadowVolumeNode::CShadowVolumeNode(const scene::IMesh* hull, scene::ILightScen
 			const auto other = edges.find({key(Corners[3 * t + (e + 1) % 3]), key(Corners[3 * t + e])});
 			Across[3 * t + e] = other == edges.end() ? t : other->second;
 		}
+	World.resize(Corners.size());
+	Ends.resize(Corners.size());
+	Lit.resize(triangles);
 }
 
 CShadowVolumeNode::~CShadowVolumeNode()
 {
 	Light->drop();
-	Hull->drop();
 }
 
 void CShadowVolumeNode::OnRegisterSceneNode()
@@ -63,8 +64,7 @@ void CShadowVolumeNode::OnRegisterSceneNode()
 	}
 }
 
-bool CShadowVolumeNode::mayHoldEye(const std::vector<vector3df>& world, const std::vector<vector3df>& ends,
-	const vector3df& toLight) const
+bool CShadowVolumeNode::mayHoldEye(const vector3df& toLight) const
 {
 	const scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	if (!camera)
@@ -83,8 +83,8 @@ bool CShadowVolumeNode::mayHoldEye(const std::vector<vector3df>& world, const st
 	const vector3df axes[3] = {toLight, across, toLight.crossProduct(across).normalize()};
 	for (const vector3df& axis : axes)
 	{
-		f32 low = axis.dotProduct(world[0]), high = low;
-		for (const std::vector<vector3df>* points : {&world, &ends})
+		f32 low = axis.dotProduct(World[0]), high = low;
+		for (const std::vector<vector3df>* points : {&World, &Ends})
 			for (const vector3df& at : *points)
 			{
 				low = std::min(low, axis.dotProduct(at));
@@ -123,49 +123,46 @@ void CShadowVolumeNode::render()
 		return;
 	const f32 floor = box.MinEdge.Y - FloorDepth * box.getExtent().Y;
 	const core::matrix4& toWorld = Parent->getAbsoluteTransformation();
-	std::vector<vector3df> world(Corners.size());
 	for (u32 i = 0; i < Corners.size(); ++i)
-		toWorld.transformVect(world[i], Corners[i]);
-	std::vector<vector3df> ends(world.size());
-	for (u32 i = 0; i < world.size(); ++i)
-		ends[i] = world[i] - toLight * ((world[i].Y - floor) / toLight.Y);
-
-	const u32 triangles = u32(Corners.size() / 3);
-	std::vector<bool> lit(triangles);
+	{
+		toWorld.transformVect(World[i], Corners[i]);
+		Ends[i] = World[i] - toLight * ((World[i].Y - floor) / toLight.Y);
+	}
+	const u32 triangles = u32(Lit.size());
 	for (u32 t = 0; t < triangles; ++t)
-		lit[t] = core::triangle3df(world[3 * t], world[3 * t + 1], world[3 * t + 2]).isFrontFacing(toLight);
-	DepthFail = mayHoldEye(world, ends, toLight);
+		Lit[t] = core::triangle3df(World[3 * t], World[3 * t + 1], World[3 * t + 2]).isFrontFacing(toLight);
+	DepthFail = mayHoldEye(toLight);
 	Triangles.set_used(0);
 	for (u32 t = 0; t < triangles; ++t)
 	{
-		if (!lit[t])
+		if (!Lit[t])
 			continue;
 		const u32 first = 3 * t;
 		// The lit side of the hull closes the volume towards the light: the hull is larger than its caster,
 		// and a ray through it that missed the caster would count as leaving a volume it never entered. The
 		// far end, under the street, only counts where depth fails.
-		Triangles.push_back(world[first + 2]);
-		Triangles.push_back(world[first + 1]);
-		Triangles.push_back(world[first]);
+		Triangles.push_back(World[first + 2]);
+		Triangles.push_back(World[first + 1]);
+		Triangles.push_back(World[first]);
 		if (DepthFail)
 		{
-			Triangles.push_back(ends[first]);
-			Triangles.push_back(ends[first + 1]);
-			Triangles.push_back(ends[first + 2]);
+			Triangles.push_back(Ends[first]);
+			Triangles.push_back(Ends[first + 1]);
+			Triangles.push_back(Ends[first + 2]);
 		}
 		// The outline: edges towards an unlit triangle or none.
 		for (u32 e = 0; e < 3; ++e)
 		{
 			const u32 other = Across[first + e];
-			if (other != t && lit[other])
+			if (other != t && Lit[other])
 				continue;
 			const u32 a = first + e, b = first + (e + 1) % 3;
-			Triangles.push_back(world[a]);
-			Triangles.push_back(world[b]);
-			Triangles.push_back(ends[a]);
-			Triangles.push_back(world[b]);
-			Triangles.push_back(ends[b]);
-			Triangles.push_back(ends[a]);
+			Triangles.push_back(World[a]);
+			Triangles.push_back(World[b]);
+			Triangles.push_back(Ends[a]);
+			Triangles.push_back(World[b]);
+			Triangles.push_back(Ends[b]);
+			Triangles.push_back(Ends[a]);
 		}
 	}
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();

@@ -10,8 +10,8 @@
 //! be inside it, the volume is counted in the stencil buffer where it lies in front of what is drawn (depth
 //! pass), and its far end is left out: the street above the floor stops every ray through it. Elsewhere
 //! it is counted where it lies behind (depth fail), closed at both ends, which an eye inside needs. So it
-//! needs a street under its caster. A child of its caster, it goes with it; it keeps a reference on the
-//! hull, which lies in the caster's space, and on the light.
+//! needs a street under its caster. A child of its caster, it goes with it; it copies the hull, which lies
+//! in the caster's space, and keeps a reference on the light.
 class CShadowVolumeNode : public irr::scene::ISceneNode
 {
 public:
@@ -38,18 +38,20 @@ public:
 private:
 	//! The hull's box in the world, and the way towards the light from it.
 	irr::core::aabbox3df worldBox(irr::core::vector3df& toLight) const;
-	//! Whether the near plane of the camera may reach into the volume of the hull's corners `world` and their
-	//! ends `ends`, along the light's way `toLight`.
-	bool mayHoldEye(const std::vector<irr::core::vector3df>& world, const std::vector<irr::core::vector3df>& ends,
-		const irr::core::vector3df& toLight) const;
+	//! Whether the near plane of the camera may reach into the volume of this frame's corners and their ends,
+	//! along the light's way `toLight`.
+	bool mayHoldEye(const irr::core::vector3df& toLight) const;
 
-	const irr::scene::IMesh* Hull;
 	irr::scene::ILightSceneNode* Light;
 	irr::core::aabbox3df Box;
 	//! The hull's corners, three a triangle, in the caster's space.
 	std::vector<irr::core::vector3df> Corners;
 	//! For each triangle's edge, the triangle across it; the triangle itself when there is none.
 	std::vector<irr::u32> Across;
+	//! This frame's corners in the world, their ends on the floor, and which triangles face the light.
+	std::vector<irr::core::vector3df> World;
+	std::vector<irr::core::vector3df> Ends;
+	std::vector<bool> Lit;
 	irr::core::array<irr::core::vector3df> Triangles;
 	bool DepthFail = false;
 };
