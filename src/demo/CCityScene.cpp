@@ -8,6 +8,7 @@
 #include "CSkyNode.h"
 #include "CWalkerAnimator.h"
 #include "CWithoutMipMaps.h"
+#include "CollisionMesh.h"
 #include "ShadowHull.h"
 #include "WeldedMesh.h"
 #include "kestrovaKeys.h"
@@ -283,16 +284,6 @@ bool CCityScene::onEvent(const SEvent& event)
 			Car->onKeyEvent(event);
 	}
 	return true;
-}
-
-scene::SMesh* createCollisionMesh(scene::IMesh* city)
-{
-	scene::SMesh* solid = new scene::SMesh;
-	for (u32 i = 0; i < city->getMeshBufferCount(); ++i)
-		if (!city->getMeshBuffer(i)->getMaterial().isTransparent())
-			solid->addMeshBuffer(city->getMeshBuffer(i));
-	solid->recalculateBoundingBox();
-	return solid;
 }
 
 f64 angleBetween(const core::vector3df& a, const core::vector3df& b)

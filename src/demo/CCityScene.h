@@ -73,10 +73,6 @@ private:
 	irr::scene::ILightSceneNode* SunLight = nullptr;
 };
 
-//! The city's mesh buffers that stand in the way: all but the translucent shades that lie on its streets.
-//! The caller drops the mesh; its buffers stay the city's.
-irr::scene::SMesh* createCollisionMesh(irr::scene::IMesh* city);
-
 //! Angle between two vectors in degrees. Its factor, 57.296, is a shade past 180/pi; the tram's heading
 //! along its track is set with it.
 irr::f64 angleBetween(const irr::core::vector3df& a, const irr::core::vector3df& b);

@@ -2,6 +2,7 @@
 #include "CCityScene.h"
 #include "COctreeNode.h"
 #include "CBakery.h"
+#include "CollisionMesh.h"
 #include "city/CityLayout.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"

@@ -1,7 +1,7 @@
 // The walking figure: the .x writer it goes out through, the body the baker builds, and
 // "human.x" as the engine reads it from the archive and the scene draws it (scale 25).
 
-#include "figure/CXFileWriter.h"
+#include "mesh/CXFileWriter.h"
 #include "figure/Figure.h"
 
 #include "NullDeviceTest.h"

@@ -1,7 +1,7 @@
 // The baked tram and car, read by the engine from the archive and placed the way the city
 // scene places them; and the MilkShape writer the car goes out through.
 
-#include "vehicles/CMs3dWriter.h"
+#include "mesh/CMs3dWriter.h"
 
 #include "NullDeviceTest.h"
 #include "kestrovaMedia.h"

@@ -2,7 +2,7 @@
 
 // Shared by the parts of the figure baker: its units, bones, frames and texture atlas.
 
-#include "CXFileWriter.h"
+#include "mesh/CXFileWriter.h"
 #include "kestrovaWorld.h"
 
 #include <irrlicht.h>

@@ -1,6 +1,6 @@
 #include "Bakers.h"
 #include "CBakery.h"
-#include "CMs3dWriter.h"
+#include "mesh/CMs3dWriter.h"
 #include "CarLayout.h"
 #include "kestrovaMedia.h"
 
