@@ -1,6 +1,6 @@
 #include "C3dsChecker.h"
 
-#include "SColourLimits.h"
+#include "SFloatLimits.h"
 
 #include <algorithm>
 
@@ -98,10 +98,15 @@ bool C3dsChecker::readFixed(SChunk& chunk, std::size_t size)
 	return File.skip(size);
 }
 
+unsigned C3dsChecker::readCount(SChunk& chunk)
+{
+	chunk.Read += 2;
+	return File.u16();
+}
+
 bool C3dsChecker::readCountedArray(SChunk& chunk, bool& given, std::size_t elementSize)
 {
-	const unsigned count = File.u16();
-	chunk.Read += 2;
+	const unsigned count = readCount(chunk);
 	// On a count that disagrees with the chunk the loader keeps the count and no array; a second array
 	// in one object leaks the first.
 	if (given || chunk.Length - chunk.Read != std::int64_t(count * elementSize))
@@ -238,7 +243,7 @@ bool C3dsChecker::readValueChunk(SChunk& parent, std::initializer_list<SValue> v
 		CByteReader value(File);
 		ok = readFixed(chunk, known->Size);
 		for (unsigned i = 0; i < known->Floats; ++i)
-			ok = SColourLimits::fits(value.f32()) && ok;
+			ok = SFloatLimits::fits(value.f32(), SFloatLimits::MaxColourComponent) && ok;
 	}
 	else
 		ok = skipRest(chunk) && unknownAllowed;
@@ -359,23 +364,20 @@ bool C3dsChecker::readObjectChunk(SChunk& parent, int depth)
 			return readCountedArray(chunk, HasVertices, 12);
 		case PointFlags:
 		{
-			const unsigned count = File.u16();
-			chunk.Read += 2;
+			const unsigned count = readCount(chunk);
 			return readFixed(chunk, count * 2u);
 		}
 		case Faces:
 			if (HasFaces)
 				return false;
 			HasFaces = true;
-			FaceCount = File.u16();
-			chunk.Read += 2;
+			FaceCount = readCount(chunk);
 			return readFixed(chunk, FaceCount * 8u) && readObjectChunk(chunk, depth + 1);
 		case FaceMaterial:
 		{
 			if (!readString(chunk))
 				return false;
-			const unsigned count = File.u16();
-			chunk.Read += 2;
+			const unsigned count = readCount(chunk);
 			++GroupCount;
 			for (unsigned i = 0; i < count && File.ok(); ++i)
 			{

@@ -36,6 +36,8 @@ private:
 	bool skipRest(SChunk& chunk);
 	//! A record of a size the loader reads whatever the chunk's length.
 	bool readFixed(SChunk& chunk, std::size_t size);
+	//! A 16-bit count, counted as read in the chunk.
+	unsigned readCount(SChunk& chunk);
 	//! An array after its 16-bit count, which the loader keeps until the object is composed.
 	bool readCountedArray(SChunk& chunk, bool& given, std::size_t elementSize);
 	bool readString(SChunk& chunk);

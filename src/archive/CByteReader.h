@@ -5,8 +5,9 @@
 #include <cstring>
 #include <vector>
 
-//! Reads little-endian values from an entry's bytes the way a loader walks them, but never past the end:
-//! a read that does not fit marks the reader as failed and yields zero, and a failed reader stays so.
+//! Reads little-endian values (and, where a format says so, big-endian ones) from an entry's bytes the way
+//! a loader walks them, but never past the end: a read that does not fit marks the reader as failed and
+//! yields zero, and a failed reader stays so.
 class CByteReader
 {
 public:
@@ -50,6 +51,8 @@ public:
 	std::uint32_t u16() { return unsigned(take(2)); }
 	std::uint32_t u32() { return std::uint32_t(take(4)); }
 	std::int32_t s32() { return std::int32_t(std::uint32_t(take(4))); }
+	std::uint32_t u16be() { return unsigned(take(2, true)); }
+	std::uint32_t u32be() { return std::uint32_t(take(4, true)); }
 	float f32()
 	{
 		const std::uint32_t bits = u32();
@@ -70,13 +73,13 @@ public:
 	}
 
 private:
-	std::uint64_t take(std::size_t count)
+	std::uint64_t take(std::size_t count, bool bigEndian = false)
 	{
 		if (!need(count))
 			return 0;
 		std::uint64_t value = 0;
 		for (std::size_t i = 0; i < count; ++i)
-			value |= std::uint64_t(Data[At + i]) << (8 * i);
+			value |= std::uint64_t(Data[At + i]) << (8 * (bigEndian ? count - 1 - i : i));
 		At += count;
 		return value;
 	}

@@ -1,5 +1,6 @@
 #include "CJpegChecker.h"
 
+#include "CByteReader.h"
 #include "SImageLimits.h"
 #include "SWorkLimits.h"
 
@@ -14,11 +15,6 @@ bool isFrame(unsigned marker)
 bool isDecodedFrame(unsigned marker)
 {
 	return marker == 0xC0 || marker == 0xC1 || marker == 0xC2 || marker == 0xC9 || marker == 0xCA;
-}
-
-unsigned word(const std::vector<unsigned char>& data, std::size_t at)
-{
-	return unsigned(data[at]) << 8 | data[at + 1];
 }
 }
 
@@ -57,15 +53,16 @@ bool CJpegChecker::check(const std::vector<unsigned char>& data)
 			continue;
 		if (at + 2 > size)
 			return false;
-		const std::size_t length = word(data, at);
+		const std::size_t length = CByteReader(data, at).u16be();
 		if (length < 2 || at + length > size)
 			return false;
 		if (isFrame(marker))
 		{
 			if (framed || !isDecodedFrame(marker) || length < 8)
 				return false;
-			const unsigned height = word(data, at + 3);
-			const unsigned width = word(data, at + 5);
+			CByteReader frame(data, at + 3);
+			const unsigned height = frame.u16be();
+			const unsigned width = frame.u16be();
 			const unsigned components = data[at + 7];
 			if (!SImageLimits::fits(width, height) || components < 1 || components > 4 ||
 				length != 8 + 3 * components)

@@ -1,8 +1,7 @@
 #include "CMs3dChecker.h"
 
 #include "CByteReader.h"
-#include "SColourLimits.h"
-#include "SFrameLimits.h"
+#include "SFloatLimits.h"
 #include "SWorkLimits.h"
 
 #include <algorithm>
@@ -133,7 +132,7 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 	{
 		CByteReader material(data, in.pos() + MaterialColours);
 		for (int j = 0; j < 16; ++j)
-			if (!SColourLimits::fits(material.f32()))
+			if (!SFloatLimits::fits(material.f32(), SFloatLimits::MaxColourComponent))
 				return false;
 		material.seek(in.pos() + MaterialTexture);
 		if (!material.hasTerminator(128) || !material.skip(128) || !material.hasTerminator(128) ||
@@ -164,7 +163,7 @@ bool CMs3dChecker::check(const std::vector<unsigned char>& data)
 		for (std::size_t key = 0; key < keyframes; ++key)
 		{
 			const float time = in.f32();
-			if (!in.skip(KeyframeSize - 4) || !SFrameLimits::fits(time * framesPerSecond - 1))
+			if (!in.skip(KeyframeSize - 4) || !SFloatLimits::fits(time * framesPerSecond - 1, SFloatLimits::MaxFrame))
 				return false;
 		}
 	}

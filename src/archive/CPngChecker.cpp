@@ -1,5 +1,6 @@
 #include "CPngChecker.h"
 
+#include "CByteReader.h"
 #include "SImageLimits.h"
 
 #include <cstring>
@@ -10,22 +11,21 @@ bool CPngChecker::check(const std::vector<unsigned char>& data)
 	static const unsigned char header[] = {0, 0, 0, 13, 'I', 'H', 'D', 'R'};
 	if (data.size() < 33 || std::memcmp(data.data(), signature, 8) != 0 || std::memcmp(data.data() + 8, header, 8) != 0)
 		return false;
-	auto word = [&data](std::size_t at) {
-		return static_cast<unsigned long>(data[at]) << 24 | static_cast<unsigned long>(data[at + 1]) << 16 |
-			static_cast<unsigned long>(data[at + 2]) << 8 | data[at + 3];
-	};
-	if (!SImageLimits::fits(word(16), word(20)))
+	CByteReader size(data, 16);
+	const unsigned long width = size.u32be();
+	if (!SImageLimits::fits(width, size.u32be()))
 		return false;
 	// libpng allocates a chunk it keeps (text, for one) as long as its header says before reading it, and
 	// past its own limit only warns: every chunk up to the end marker must lie inside the file.
 	for (std::size_t at = 8; at < data.size();)
 	{
 		const std::size_t rest = data.size() - at;
-		if (rest < 12 || word(at) > rest - 12)
+		const std::size_t length = CByteReader(data, at).u32be();
+		if (rest < 12 || length > rest - 12)
 			return false;
 		if (std::memcmp(data.data() + at + 4, "IEND", 4) == 0)
 			break;
-		at += 12 + word(at);
+		at += 12 + length;
 	}
 	return true;
 }

@@ -1,6 +1,6 @@
 #include "CXChecker.h"
 
-#include "SColourLimits.h"
+#include "SFloatLimits.h"
 
 #include <irrlicht.h>
 
@@ -80,8 +80,9 @@ bool CXChecker::isDigit(int c) const
 	return irr::core::isdigit(c);
 }
 
-bool CXChecker::fits(std::uint64_t count) const
+bool CXChecker::readCount(std::uint32_t& count)
 {
+	count = readInt();
 	return count <= End - std::min(P, End);
 }
 
@@ -210,7 +211,7 @@ bool CXChecker::readColour(int components)
 {
 	bool fits = true;
 	for (int i = 0; i < components && !Failed; ++i)
-		fits = SColourLimits::fits(readFloat()) && fits;
+		fits = SFloatLimits::fits(readFloat(), SFloatLimits::MaxColourComponent) && fits;
 	return fits;
 }
 
@@ -390,23 +391,22 @@ bool CXChecker::parseDataObjectMesh(SMesh& mesh)
 	std::string name;
 	if (!readHeadOfDataObject(&name))
 		return false;
-	mesh.VertexCount = readInt();
-	if (!fits(mesh.VertexCount))
+	if (!readCount(mesh.VertexCount))
 		return false;
 	readFloats(3 * int(std::min<std::uint32_t>(mesh.VertexCount, 0x7FFFFFFF / 3)));
 	checkForTwoFollowingSemicolons();
 
-	const std::uint32_t faceCount = readInt();
-	if (!fits(faceCount))
+	std::uint32_t faceCount = 0;
+	if (!readCount(faceCount))
 		return false;
 	mesh.IndexCount = std::size_t(faceCount) * 3;
 	mesh.IndexCountPerFace.assign(faceCount, 0);
 	mesh.Used.assign(mesh.VertexCount, false);
 	for (std::uint32_t k = 0; k < faceCount && !Failed; ++k)
 	{
-		const std::uint32_t corners = readInt();
+		std::uint32_t corners = 0;
 		// A polygon is cut into a fan of triangles; the loader keeps their index count in 16 bits.
-		if (corners < 3 || !fits(corners) || (corners - 2) * 3 > 0xFFFF)
+		if (!readCount(corners) || corners < 3 || (corners - 2) * 3 > 0xFFFF)
 			return false;
 		mesh.IndexCount += (corners - 3) * std::size_t(3);
 		mesh.IndexCountPerFace[k] = (corners - 2) * 3;
@@ -455,8 +455,8 @@ bool CXChecker::parseDataObjectSkinWeights(SMesh& mesh)
 	const int joint = findJoint(frame);
 	if (joint == -2 || (joint == -1 && addJoint(frame, -1) < 0))
 		return false;
-	const std::uint32_t weights = readInt();
-	if (!fits(weights))
+	std::uint32_t weights = 0;
+	if (!readCount(weights))
 		return false;
 	for (std::uint32_t i = 0; i < weights && !Failed; ++i)
 		mesh.WeightedVertices.push_back(readInt());
@@ -483,8 +483,8 @@ bool CXChecker::parseDataObjectMeshNormals(SMesh& mesh)
 {
 	if (!readHeadOfDataObject())
 		return false;
-	const std::uint32_t normals = readInt();
-	if (!fits(normals))
+	std::uint32_t normals = 0;
+	if (!readCount(normals))
 		return false;
 	readFloats(3 * int(std::min<std::uint32_t>(normals, 0x7FFFFFFF / 3)));
 	checkForTwoFollowingSemicolons();
@@ -494,8 +494,8 @@ bool CXChecker::parseDataObjectMeshNormals(SMesh& mesh)
 		// Each face gives as many normals as the mesh's face has corners.
 		if (k >= mesh.IndexCountPerFace.size())
 			return false;
-		const std::uint32_t corners = readInt();
-		if ((corners - 2) * 3 != mesh.IndexCountPerFace[k] || !fits(corners))
+		std::uint32_t corners = 0;
+		if (!readCount(corners) || (corners - 2) * 3 != mesh.IndexCountPerFace[k])
 			return false;
 		for (std::uint32_t h = 0; h < corners; ++h)
 			if (readInt() >= normals)
@@ -523,8 +523,8 @@ bool CXChecker::parseDataObjectMeshVertexColors(SMesh& mesh)
 	if (!readHeadOfDataObject())
 		return false;
 	mesh.HasVertexColors = true;
-	const std::uint32_t colors = readInt();
-	if (!fits(colors))
+	std::uint32_t colors = 0;
+	if (!readCount(colors))
 		return false;
 	for (std::uint32_t i = 0; i < colors && !Failed; ++i)
 	{
@@ -579,8 +579,8 @@ bool CXChecker::parseDeclData(SMesh& mesh)
 {
 	// Vertex elements: type, method, usage, usage index; the loader takes normals, and the first two
 	// sets of texture coordinates, at the offsets the types before them add up to.
-	const std::uint32_t elements = readInt();
-	if (!fits(elements))
+	std::uint32_t elements = 0;
+	if (!readCount(elements))
 		return false;
 	std::uint16_t size = 0;
 	struct SElement
@@ -606,8 +606,8 @@ bool CXChecker::parseDeclData(SMesh& mesh)
 		if (type < sizeof(typeSizes) / sizeof(typeSizes[0]))
 			size = std::uint16_t(size + typeSizes[type]);
 	}
-	const std::uint32_t words = readInt();
-	if (!fits(words))
+	std::uint32_t words = 0;
+	if (!readCount(words))
 		return false;
 	for (std::uint32_t j = 0; j < words && !Failed; ++j)
 		readInt();
@@ -632,8 +632,8 @@ bool CXChecker::parseFvfData(SMesh& mesh)
 	if (!readHeadOfDataObject())
 		return false;
 	const std::uint32_t format = readInt();
-	const std::uint32_t words = readInt();
-	if (!fits(words))
+	std::uint32_t words = 0;
+	if (!readCount(words))
 		return false;
 	for (std::uint32_t j = 0; j < words && !Failed; ++j)
 		readInt();
@@ -715,8 +715,8 @@ bool CXChecker::parseDataObjectAnimationKey()
 	const std::uint32_t type = readInt();
 	if (type > 4)
 		return false;
-	const std::uint32_t keys = readInt();
-	if (!fits(keys))
+	std::uint32_t keys = 0;
+	if (!readCount(keys))
 		return false;
 	if (keys == 0)
 		checkForOneFollowingSemicolons();

@@ -69,6 +69,8 @@ private:
 	//! A quoted string, kept in text when given.
 	bool getNextTokenAsString(std::string* text = 0);
 	std::uint32_t readInt();
+	//! Reads a count of elements; false when not that many elements of at least one byte each can follow.
+	bool readCount(std::uint32_t& count);
 	//! The number as the loader reads it (with the engine's own conversion).
 	float readFloat();
 	void readFloats(int count);
@@ -78,8 +80,6 @@ private:
 	bool checkForOneFollowingSemicolons();
 	bool checkForTwoFollowingSemicolons();
 	bool readHeadOfDataObject(std::string* name = 0);
-	//! Whether count elements of at least one byte each can follow.
-	bool fits(std::uint64_t count) const;
 
 	// The loader's parse, object by object.
 	//! Reads the objects of a block up to its closing brace, each through parse(token), which says whether
