@@ -35,9 +35,17 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 	{
 		if ((i > 0 && drivers[i] == settings.DriverType) || !IrrlichtDevice::isDriverSupported(drivers[i]))
 			continue;
+		SIrrlichtCreationParameters parameters;
+		parameters.DriverType = drivers[i];
+		parameters.WindowSize = size;
+		parameters.Bits = 32;
+		parameters.Fullscreen = engineFullscreen;
 		// The menu's "Stencil Buffer" box asks for the buffer that the shadows of what moves are drawn with.
-		if (IrrlichtDevice* device =
-				createDevice(drivers[i], size, 32, engineFullscreen, settings.StencilBuffer, false, receiver))
+		parameters.Stencilbuffer = settings.StencilBuffer;
+		// The sky lands just short of the far plane, which 16 bits, the engine's default, cannot tell from it.
+		parameters.ZBufferBits = 24;
+		parameters.EventReceiver = receiver;
+		if (IrrlichtDevice* device = createDeviceEx(parameters))
 		{
 			if (managedFullscreen)
 				enterManagedFullscreen(device->getVideoDriver()->getExposedVideoData(), size);

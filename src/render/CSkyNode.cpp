@@ -4,9 +4,10 @@ using namespace irr;
 
 namespace
 {
-// How far short of the far clip plane the sky's faces land, in clip space: enough for a 24-bit depth buffer
-// to tell them from its cleared value, and little enough that only geometry in the last hundredth of the
-// camera's reach falls behind the sky (the near plane is a ten-thousandth of the far one).
+// How far short of the far clip plane the sky's faces land, in clip space: enough for a 24-bit depth buffer,
+// which the demo asks for, to tell them from its cleared value, and little enough that only geometry in the
+// last hundredth of the camera's reach falls behind the sky (the near plane is a ten-thousandth of the far
+// one). A 16-bit buffer could not tell them apart.
 const f32 DepthShortOfFar = 1e-6f;
 
 // The corners of each face seen from inside the cube, and where its picture's corners go.
@@ -47,8 +48,8 @@ CSkyNode::CSkyNode(video::ITexture* top, video::ITexture* bottom, video::ITextur
 	material.TextureLayer[0].TextureWrapU = video::ETC_CLAMP_TO_EDGE;
 	material.TextureLayer[0].TextureWrapV = video::ETC_CLAMP_TO_EDGE;
 
-	// Each picture's outermost texels are left out by a third of a texel, as the engine's sky box does, so
-	// that filtering across an edge never reaches the far side of the picture.
+	// Each picture's edge is moved in by two thirds of a texel, as the engine's sky box does, so that the
+	// sky shows its pictures as that box did; clamped at their edges, they need it no more.
 	video::ITexture* const textures[FaceCount] = {front, left, back, right, top, bottom};
 	video::ITexture* sized = 0;
 	for (video::ITexture* texture : textures)
