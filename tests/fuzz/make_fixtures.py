@@ -2,7 +2,7 @@
 """Writes the damaged fixtures whose faults are a matter of size or structure rather than of a byte or
 two: each is the smallest file of its kind that makes the engine's loader fault or hang when nothing
 checks it (tests/fuzz/replay.sh --unchecked shows which), named what-is-wrong.ENTRY like the others.
-Usage: make_fixtures.py [FOLDER] (tests/fixtures/archive by default)"""
+Usage: make_fixtures.py [FOLDER] (tests/fixtures/archive-damaged by default)"""
 import os
 import struct
 import sys
@@ -142,7 +142,7 @@ def font_files():
 
 def main():
     root = os.path.dirname(os.path.abspath(__file__))
-    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "fixtures", "archive")
+    folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "fixtures", "archive-damaged")
     with open(os.path.join(root, "..", "fixtures", "archive-good", "grey.jpg"), "rb") as f:
         good = f.read()
     for generator in (x_files(), three_ds_files(), ms3d_files(), jpeg_files(good), font_files()):

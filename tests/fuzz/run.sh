@@ -57,7 +57,7 @@ for target in "${targets[@]}"; do
 	# if it is that small; the fixtures up to 64 kB, well-formed and damaged, of every format.
 	corpus="$out/corpus/$target"
 	mkdir -p "$corpus" "$out/artifacts/$target"
-	find "$root"/tests/fixtures/archive-good "$root"/tests/fixtures/archive -type f -size -65k \
+	find "$root"/tests/fixtures/archive-good "$root"/tests/fixtures/archive-damaged -type f -size -65k \
 		-exec cp -t "$corpus" {} +
 	python3 - "$archive" "${extension[$target]}" "$corpus" <<'SEEDS'
 import sys, zipfile

@@ -273,7 +273,7 @@ std::string entryName(const std::filesystem::path& fixture)
 // without a report), within MaxLoadSeconds also where the damage would make the loader hang.
 TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 {
-	for (const std::filesystem::path& fixture : fixtures("archive"))
+	for (const std::filesystem::path& fixture : fixtures("archive-damaged"))
 	{
 		const std::string entry = entryName(fixture);
 		const std::vector<unsigned char> bytes = readFile(fixture);
