@@ -51,7 +51,7 @@ void growHeap(std::uintptr_t& begin, std::uintptr_t& end)
 }
 }
 
-CLoadingHeap::CLoadingHeap() : Size(0), FaultedIn(false)
+CLoadingHeap::CLoadingHeap() : Size(0), FaultedIn(std::make_shared<bool>(false))
 {
 	std::uintptr_t begin, end;
 	growHeap(begin, end);
@@ -65,19 +65,20 @@ CLoadingHeap::CLoadingHeap() : Size(0), FaultedIn(false)
 		madvise(reinterpret_cast<void*>(hugeBegin), hugeEnd - hugeBegin, MADV_HUGEPAGE);
 	// Faults the pages in without writing them, so the heap's blocks there stay as they are while the main
 	// thread allocates from it.
-	Filler = std::thread([this, range = reinterpret_cast<void*>(begin)] {
-		FaultedIn = madvise(range, Size, MADV_POPULATE_WRITE) == 0;
+	Filler = std::thread([faultedIn = FaultedIn, range = reinterpret_cast<void*>(begin), size = Size] {
+		*faultedIn = madvise(range, size, MADV_POPULATE_WRITE) == 0;
 	});
 }
 
 CLoadingHeap::~CLoadingHeap()
 {
-	wait();
+	if (Filler.joinable())
+		Filler.detach();
 }
 
 bool CLoadingHeap::wait()
 {
 	if (Filler.joinable())
 		Filler.join();
-	return FaultedIn;
+	return *FaultedIn;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <thread>
 
 //! The memory that the demo's start fills, made ready while the menu waits. The start passes some hundred
@@ -13,7 +14,8 @@ class CLoadingHeap
 {
 public:
 	CLoadingHeap();
-	//! Waits for the thread.
+	//! Does not wait for the thread: quitting from the menu, or failing without a display, ends the program
+	//! at once, and a thread still faulting in ends with the process.
 	~CLoadingHeap();
 
 	CLoadingHeap(const CLoadingHeap&) = delete;
@@ -29,6 +31,6 @@ public:
 private:
 	std::size_t Size;
 	std::thread Filler;
-	//! Written by the thread, read after joining it.
-	bool FaultedIn;
+	//! Written by the thread, read after joining it; the thread holds it too, as it may outlive the heap.
+	std::shared_ptr<bool> FaultedIn;
 };
