@@ -73,6 +73,7 @@ private:
 	irr::scene::ILightSceneNode* SunLight = nullptr;
 };
 
-//! Angle between two vectors in degrees. Its factor, 57.296, is a shade past 180/pi; the tram's heading
-//! along its track is set with it.
+//! Angle between two vectors in degrees; the tram's heading along its track is set with it. Its factor,
+//! 57.296, is 180/pi as the tram's heading was first worked out, rounded; a shade past the exact one, it
+//! turns the tram a ten-thousandth of a degree further, which no picture shows.
 irr::f64 angleBetween(const irr::core::vector3df& a, const irr::core::vector3df& b);

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 //! A null device that keeps the engine's log out of the test output; the caller drops it.
 inline irr::IrrlichtDevice* createQuietNullDevice()
@@ -51,6 +53,29 @@ protected:
 
 	irr::IrrlichtDevice* Device;
 	irr::scene::ISceneManager* SceneManager;
+};
+
+//! Takes DISPLAY away while it lives, as on a machine without an X display, and then gives it back.
+class CWithoutDisplay
+{
+public:
+	CWithoutDisplay()
+	{
+		if (const char* display = std::getenv("DISPLAY"))
+			Saved = display;
+		unsetenv("DISPLAY");
+	}
+	~CWithoutDisplay()
+	{
+		if (!Saved.empty())
+			setenv("DISPLAY", Saved.c_str(), 1);
+	}
+
+	CWithoutDisplay(const CWithoutDisplay&) = delete;
+	CWithoutDisplay& operator=(const CWithoutDisplay&) = delete;
+
+private:
+	std::string Saved;
 };
 
 //! A key event as the device delivers it.

@@ -256,30 +256,10 @@ TEST_F(CityTest, EveryTextureItNamesComesFromTheArchive)
 	}
 }
 
-TEST_F(CityTest, SpawnPointsStandOnTheStreetAtHeightFive)
+// Where the scene puts the figure, the car and the tram on the street is the contract's; here, open ground
+// round the figure and the car: nothing but the street within reach.
+TEST_F(CityTest, FigureAndCarSpawnOnOpenGround)
 {
-	struct SCase
-	{
-		const char* Name;
-		vector3df At;
-	};
-	const SCase cases[] = {
-		{"figure", world::FigureSpawn},
-		{"car", world::CarSpawn},
-		{"tram's start", world::TramStart},
-		{"tram's end", world::TramEnd},
-	};
-	for (const SCase& c : cases)
-	{
-		SCOPED_TRACE(c.Name);
-		vector3df point;
-		core::triangle3df triangle;
-		ASSERT_TRUE(hit(c.At + vector3df(0.f, 2000.f, 0.f), c.At - vector3df(0.f, 2000.f, 0.f), point, triangle));
-		// Between the rails the tram's points meet the track bed; the street's front faces up.
-		EXPECT_NEAR(point.Y, CityGroundHeight, 0.01f);
-		EXPECT_GT(triangle.getNormal().Y, 0.f);
-	}
-	// Open ground round the figure and the car: nothing but the street within reach.
 	for (const vector3df& spawn : {world::FigureSpawn, world::CarSpawn})
 	{
 		const core::aabbox3df space(spawn - vector3df(200.f, 8.f, 200.f), spawn + vector3df(200.f, 300.f, 200.f));

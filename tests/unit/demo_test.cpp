@@ -157,17 +157,13 @@ TEST(CityDemo, WithoutDeviceTabAndEscDoNothing)
 
 TEST(CityDemo, RunReturnsAtOnceWhenNoDriverCanOpenAWindow)
 {
-	const char* display = std::getenv("DISPLAY");
-	const std::string saved = display ? display : "";
-	unsetenv("DISPLAY");
-
 	SLaunchSettings settings;
 	settings.DriverType = video::EDT_OPENGL;
 	CCityDemo demo(settings);
-	demo.run();
-
-	if (display)
-		setenv("DISPLAY", saved.c_str(), 1);
+	{
+		const CWithoutDisplay noDisplay;
+		demo.run();
+	}
 	// No device and no scene were left behind to take events.
 	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_ESCAPE, false)));
 }

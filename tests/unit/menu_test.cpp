@@ -382,16 +382,7 @@ TEST_F(StartMenuTest, OtherEventsChangeNothing)
 	Env->addButton(core::rect<s32>(10, 10, 60, 40), 0, 4, L"Vier");
 	click(4);
 	for (bool down : {true, false})
-	{
-		SEvent key;
-		key.EventType = EET_KEY_INPUT_EVENT;
-		key.KeyInput.Key = KEY_ESCAPE;
-		key.KeyInput.PressedDown = down;
-		key.KeyInput.Char = 0;
-		key.KeyInput.Shift = false;
-		key.KeyInput.Control = false;
-		EXPECT_FALSE(Menu.OnEvent(key));
-	}
+		EXPECT_FALSE(Menu.OnEvent(keyEvent(KEY_ESCAPE, down)));
 
 	EXPECT_FALSE(windowClosed());
 	EXPECT_FALSE(close());
@@ -421,19 +412,16 @@ TEST_F(StartMenuTest, StopSignalEndsTheWindowAsTheCloseBoxDoes)
 
 TEST(StartMenuWithoutDisplay, ShowStartsNothingSaysSoAndWritesTheStartingChoices)
 {
-	const char* display = std::getenv("DISPLAY");
-	const std::string saved = display ? display : "";
-	unsetenv("DISPLAY");
-
 	CStartMenu menu;
 	SLaunchSettings settings;
 	settings.StencilBuffer = false;
 	settings.WindowSize = core::dimension2d<s32>(640, 480);
 	settings.DriverType = video::EDT_OPENGL;
-	const bool started = menu.show(settings);
-
-	if (display)
-		setenv("DISPLAY", saved.c_str(), 1);
+	bool started;
+	{
+		const CWithoutDisplay noDisplay;
+		started = menu.show(settings);
+	}
 	EXPECT_FALSE(started);
 	EXPECT_FALSE(menu.wasShown());
 	EXPECT_TRUE(settings.Fullscreen);

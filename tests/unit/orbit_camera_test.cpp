@@ -247,111 +247,72 @@ INSTANTIATE_TEST_SUITE_P(Cursor, OrbitMouseTest, ::testing::Values(
 	SMouseCase{100.f, 40.f, 0.5f, 0.6f, 100.f, 45.f},
 	SMouseCase{100.f, -85.f, 0.5f, 0.4f, 100.f, -89.f}));
 
+//! Events handed to the animator, or to the camera node, before the frames that follow them.
+struct SZoomStep
+{
+	std::vector<SEvent> Events;
+	u32 Frames;
+	bool ToCamera = false;
+};
+
 struct SZoomCase
 {
+	const char* Name;
 	f32 Distance;
-	bool ZoomIn, ZoomOut;
+	std::vector<SZoomStep> Steps;
+	//! Whether the animator took the last event it was handed.
+	bool LastTaken;
 	f32 NewDistance;
 };
 
-void PrintTo(const SZoomCase& c, std::ostream* os)
-{
-	*os << "distance " << c.Distance << (c.ZoomIn ? " in" : "") << (c.ZoomOut ? " out" : "");
-}
+void PrintTo(const SZoomCase& c, std::ostream* os) { *os << c.Name; }
 
 class OrbitZoomTest : public OrbitCameraTest, public ::testing::WithParamInterface<SZoomCase>
 {
 };
 
-TEST_P(OrbitZoomTest, StepsOnlyWhileExactlyOneKeyIsHeldAndStaysInBounds)
+// The zoom keys step the distance each frame while exactly one of them is held, within its bounds; the
+// animator takes those keys alone, and only from the demo: the camera does not hand them on a second time.
+TEST_P(OrbitZoomTest, StepsWhileExactlyOneZoomKeyIsHeld)
 {
 	const SZoomCase& c = GetParam();
 	SOrbitSettings setup = kestrova::camera::Orbit;
 	setup.Distance = c.Distance;
 	COrbitCameraAnimator* animator = attach(setup);
-	animator->OnEvent(keyEvent(KEY_ADD, c.ZoomIn));
-	animator->OnEvent(keyEvent(KEY_SUBTRACT, c.ZoomOut));
-
-	frame();
+	bool taken = false;
+	for (const SZoomStep& step : c.Steps)
+	{
+		for (const SEvent& event : step.Events)
+			if (step.ToCamera)
+				Camera->OnEvent(event);
+			else
+				taken = animator->OnEvent(event);
+		for (u32 f = 0; f < step.Frames; ++f)
+			frame();
+	}
+	EXPECT_EQ(taken, c.LastTaken);
 	EXPECT_NEAR(orbit().Distance, c.NewDistance, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OrbitZoomTest, ::testing::Values(
-	SZoomCase{200.f, true, false, 196.f},
-	SZoomCase{21.f, true, false, 20.f},
-	SZoomCase{20.f, true, false, 20.f},
-	SZoomCase{100.f, false, true, 104.f},
-	SZoomCase{198.f, false, true, 200.f},
-	SZoomCase{100.f, true, true, 100.f},
-	SZoomCase{100.f, false, false, 100.f}));
-
-TEST_F(OrbitCameraTest, ReleasingOneOfBothZoomKeysZoomsTheOtherWay)
-{
-	SOrbitSettings setup = kestrova::camera::Orbit;
-	setup.Distance = 100.f;
-	COrbitCameraAnimator* animator = attach(setup);
-	animator->OnEvent(keyEvent(KEY_ADD, true));
-	animator->OnEvent(keyEvent(KEY_SUBTRACT, true));
-	frame();
-	EXPECT_NEAR(orbit().Distance, 100.f, 1e-3f);
-
-	animator->OnEvent(keyEvent(KEY_ADD, false));
-	frame();
-	frame();
-	EXPECT_NEAR(orbit().Distance, 108.f, 1e-3f);
-}
-
-struct SEventCase
-{
-	const char* Name;
-	std::vector<SEvent> Events;
-	bool LastTaken;
-	f32 NewDistance;
-};
-
-void PrintTo(const SEventCase& c, std::ostream* os) { *os << c.Name; }
-
-class OrbitEventTest : public OrbitCameraTest, public ::testing::WithParamInterface<SEventCase>
-{
-};
-
-TEST_P(OrbitEventTest, TakesOnlyTheZoomKeys)
-{
-	SOrbitSettings setup = kestrova::camera::Orbit;
-	setup.Distance = 100.f;
-	COrbitCameraAnimator* animator = attach(setup);
-
-	bool taken = false;
-	for (const SEvent& event : GetParam().Events)
-		taken = animator->OnEvent(event);
-	EXPECT_EQ(taken, GetParam().LastTaken);
-
-	frame();
-	EXPECT_NEAR(orbit().Distance, GetParam().NewDistance, 1e-3f);
-}
-
-INSTANTIATE_TEST_SUITE_P(Events, OrbitEventTest, ::testing::Values(
-	SEventCase{"ZoomInPressed", {keyEvent(KEY_ADD, true)}, true, 96.f},
-	SEventCase{"ZoomInWithShiftAndControl", {keyEvent(KEY_ADD, true, true, true)}, true, 96.f},
-	SEventCase{"ZoomInReleased", {keyEvent(KEY_ADD, true), keyEvent(KEY_ADD, false)}, true, 100.f},
-	SEventCase{"ZoomOutPressed", {keyEvent(KEY_SUBTRACT, true)}, true, 104.f},
-	SEventCase{"MainKeyboardPlus", {keyEvent(KEY_PLUS, true)}, false, 100.f},
-	SEventCase{"ArrowKey", {keyEvent(KEY_UP, true)}, false, 100.f},
+	SZoomCase{"InFromTheFarthest", 200.f, {{{keyEvent(KEY_ADD, true)}, 1}}, true, 196.f},
+	SZoomCase{"InStopsAtTheNearest", 21.f, {{{keyEvent(KEY_ADD, true)}, 1}}, true, 20.f},
+	SZoomCase{"InAtTheNearest", 20.f, {{{keyEvent(KEY_ADD, true)}, 1}}, true, 20.f},
+	SZoomCase{"Out", 100.f, {{{keyEvent(KEY_SUBTRACT, true)}, 1}}, true, 104.f},
+	SZoomCase{"OutStopsAtTheFarthest", 198.f, {{{keyEvent(KEY_SUBTRACT, true)}, 1}}, true, 200.f},
+	SZoomCase{"BothHeld", 100.f, {{{keyEvent(KEY_ADD, true), keyEvent(KEY_SUBTRACT, true)}, 1}}, true, 100.f},
+	SZoomCase{"NoneHeld", 100.f, {{{}, 1}}, false, 100.f},
+	SZoomCase{"ReleasingOneOfBothZoomsTheOtherWay", 100.f,
+		{{{keyEvent(KEY_ADD, true), keyEvent(KEY_SUBTRACT, true)}, 1}, {{keyEvent(KEY_ADD, false)}, 2}}, true, 108.f},
+	SZoomCase{"InWithShiftAndControl", 100.f, {{{keyEvent(KEY_ADD, true, true, true)}, 1}}, true, 96.f},
+	SZoomCase{"InReleased", 100.f, {{{keyEvent(KEY_ADD, true), keyEvent(KEY_ADD, false)}, 1}}, true, 100.f},
+	SZoomCase{"MainKeyboardPlus", 100.f, {{{keyEvent(KEY_PLUS, true)}, 1}}, false, 100.f},
+	SZoomCase{"ArrowKey", 100.f, {{{keyEvent(KEY_UP, true)}, 1}}, false, 100.f},
 	// The mouse's Y shares its place with a key event's key code.
-	SEventCase{"MouseMove", {mouseMoveEvent(KEY_ADD, KEY_ADD)}, false, 100.f}),
-	[](const ::testing::TestParamInfo<SEventCase>& info) { return std::string(info.param.Name); });
-
-// The demo hands every event to the animator itself; the camera must not deliver it a second time.
-TEST_F(OrbitCameraTest, CameraDoesNotForwardEventsToTheAnimator)
-{
-	SOrbitSettings setup = kestrova::camera::Orbit;
-	setup.Distance = 100.f;
-	attach(setup);
-
-	Camera->OnEvent(keyEvent(KEY_ADD, true));
-	frame();
-	EXPECT_NEAR(orbit().Distance, 100.f, 1e-3f);
-}
+	SZoomCase{"MouseMove", 100.f, {{{mouseMoveEvent(KEY_ADD, KEY_ADD)}, 1}}, false, 100.f},
+	// The demo hands every event to the animator itself.
+	SZoomCase{"ThroughTheCameraNode", 100.f, {{{keyEvent(KEY_ADD, true)}, 1, true}}, false, 100.f}),
+	[](const ::testing::TestParamInfo<SZoomCase>& info) { return std::string(info.param.Name); });
 
 TEST_F(OrbitCameraTest, DoesNothingWhileAnotherCameraIsActiveAndResumesWithHeldKeys)
 {

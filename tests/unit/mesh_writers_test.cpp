@@ -1,27 +1,31 @@
+// The baker's mesh writers, read back by the engine's own loaders.
 #include "mesh/C3dsWriter.h"
+#include "mesh/CMs3dWriter.h"
 
 #include "NullDeviceTest.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace irr;
 
 namespace
 {
-class C3dsWriterTest : public NullSceneTest
+class MeshWritersTest : public NullSceneTest
 {
 protected:
-	//! Loads the writer's bytes through the engine's own 3DS loader; the caller drops the mesh.
-	scene::IAnimatedMesh* load(const SMeshRecord& record)
+	//! Loads the bytes through the engine's loader for the name's format; the caller drops the mesh.
+	scene::IAnimatedMesh* load(std::vector<unsigned char> bytes, const char* name)
 	{
-		Bytes = C3dsWriter().write(record);
-		io::IReadFile* file = Device->getFileSystem()->createMemoryReadFile(
-			Bytes.data(), s32(Bytes.size()), "written.3ds", false);
+		Bytes = std::move(bytes);
+		io::IReadFile* file =
+			Device->getFileSystem()->createMemoryReadFile(Bytes.data(), s32(Bytes.size()), name, false);
 		scene::IAnimatedMesh* mesh = Device->getSceneManager()->getMesh(file);
 		file->drop();
 		if (mesh)
@@ -30,6 +34,7 @@ protected:
 		return mesh;
 	}
 
+	scene::IAnimatedMesh* load(const SMeshRecord& record) { return load(C3dsWriter().write(record), "written.3ds"); }
 
 	std::vector<unsigned char> Bytes;
 };
@@ -56,51 +61,75 @@ SMeshRecord makeCube()
 }
 }
 
-TEST_F(C3dsWriterTest, EngineLoadsTheRecordBackUnchanged)
+// Each writer's file loads back as the record: a buffer a material in its colour, the same corners with
+// their texture coordinates, every face turned outwards.
+TEST_F(MeshWritersTest, EngineLoadsTheRecordBackUnchanged)
 {
+	const struct
+	{
+		const char* Name;
+		std::vector<unsigned char> (*Write)(const SMeshRecord&);
+	} writers[] = {
+		{"written.3ds", [](const SMeshRecord& record) { return C3dsWriter().write(record); }},
+		{"written.ms3d", writeMs3d},
+	};
 	const SMeshRecord cube = makeCube();
-	scene::IAnimatedMesh* animated = load(cube);
+	const core::vector3df centre(0.5f, 0.5f, 0.5f);
+	for (const auto& writer : writers)
+	{
+		SCOPED_TRACE(writer.Name);
+		scene::IAnimatedMesh* animated = load(writer.Write(cube), writer.Name);
+		ASSERT_NE(animated, nullptr);
+		scene::IMesh* mesh = animated->getMesh(0);
+		ASSERT_EQ(mesh->getMeshBufferCount(), cube.Materials.size());
+		for (u32 m = 0; m < cube.Materials.size(); ++m)
+		{
+			SCOPED_TRACE(cube.Materials[m].Name);
+			scene::IMeshBuffer* buffer = mesh->getMeshBuffer(m);
+			ASSERT_EQ(buffer->getVertexType(), video::EVT_STANDARD);
+			const video::S3DVertex* vertices = static_cast<const video::S3DVertex*>(buffer->getVertices());
+			const u16* indices = buffer->getIndices();
+			std::vector<std::vector<f32>> seen, expected;
+			for (u32 i = 0; i + 2 < buffer->getIndexCount(); i += 3)
+			{
+				const video::S3DVertex* t[3] = {&vertices[indices[i]], &vertices[indices[i + 1]], &vertices[indices[i + 2]]};
+				const core::vector3df face = (t[1]->Pos - t[0]->Pos).crossProduct(t[2]->Pos - t[0]->Pos);
+				EXPECT_GT(face.dotProduct(t[0]->Pos - centre), 0.f) << "a face turned inwards";
+				for (const video::S3DVertex* c : t)
+				{
+					seen.push_back({c->Pos.X, c->Pos.Y, c->Pos.Z, c->TCoords.X, c->TCoords.Y});
+					EXPECT_EQ(c->Color.getRed(), cube.Materials[m].Diffuse.getRed());
+					EXPECT_EQ(c->Color.getBlue(), cube.Materials[m].Diffuse.getBlue());
+				}
+			}
+			for (const SMeshTriangle& triangle : cube.Triangles)
+				if (triangle.Material == m)
+					for (u32 corner : triangle.Corners)
+					{
+						const SMeshVertex& v = cube.Vertices[corner];
+						expected.push_back({v.Pos.X, v.Pos.Y, v.Pos.Z, v.TCoords.X, v.TCoords.Y});
+					}
+			std::sort(seen.begin(), seen.end());
+			std::sort(expected.begin(), expected.end());
+			EXPECT_EQ(seen, expected);
+		}
+		animated->drop();
+	}
+}
+
+// A 3DS material with a transparency becomes translucent by its vertices' alpha; the others stay solid.
+TEST_F(MeshWritersTest, ThreeDsTransparencyBecomesVertexAlpha)
+{
+	scene::IAnimatedMesh* animated = load(makeCube());
 	ASSERT_NE(animated, nullptr);
 	scene::IMesh* mesh = animated->getMesh(0);
-	ASSERT_EQ(mesh->getMeshBufferCount(), cube.Materials.size());
-
-	for (u32 m = 0; m < cube.Materials.size(); ++m)
-	{
-		SCOPED_TRACE(cube.Materials[m].Name);
-		scene::IMeshBuffer* buffer = mesh->getMeshBuffer(m);
-		ASSERT_EQ(buffer->getVertexType(), video::EVT_STANDARD);
-		const video::S3DVertex* vertices = static_cast<const video::S3DVertex*>(buffer->getVertices());
-		const u16* indices = buffer->getIndices();
-		u32 loaded = 0;
-		for (const SMeshTriangle& triangle : cube.Triangles)
-		{
-			if (triangle.Material != m)
-				continue;
-			ASSERT_LT(loaded * 3 + 2, buffer->getIndexCount());
-			for (u32 k = 0; k < 3; ++k)
-			{
-				const SMeshVertex& expected = cube.Vertices[triangle.Corners[k]];
-				const video::S3DVertex& got = vertices[indices[loaded * 3 + k]];
-				EXPECT_EQ(got.Pos, expected.Pos);
-				EXPECT_EQ(got.TCoords, expected.TCoords);
-				EXPECT_EQ(got.Color.getRed(), cube.Materials[m].Diffuse.getRed());
-				EXPECT_EQ(got.Color.getBlue(), cube.Materials[m].Diffuse.getBlue());
-			}
-			// The face normal the loader computes points out of the cube.
-			const core::vector3df centre(0.5f, 0.5f, 0.5f);
-			const video::S3DVertex& first = vertices[indices[loaded * 3]];
-			EXPECT_GT(first.Normal.dotProduct(first.Pos - centre), 0.f);
-			++loaded;
-		}
-		EXPECT_EQ(loaded * 3, buffer->getIndexCount());
-	}
 	EXPECT_EQ(mesh->getMeshBuffer(0)->getMaterial().MaterialType, video::EMT_SOLID);
 	EXPECT_EQ(mesh->getMeshBuffer(1)->getMaterial().MaterialType, video::EMT_TRANSPARENT_VERTEX_ALPHA);
 	EXPECT_NEAR(static_cast<const video::S3DVertex*>(mesh->getMeshBuffer(1)->getVertices())[0].Color.getAlpha(), 128, 1);
 	animated->drop();
 }
 
-TEST_F(C3dsWriterTest, MaterialsNameTheirTextureFiles)
+TEST_F(MeshWritersTest, MaterialsNameTheirTextureFiles)
 {
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(4, 4));
@@ -122,7 +151,7 @@ TEST_F(C3dsWriterTest, MaterialsNameTheirTextureFiles)
 	mesh->drop();
 }
 
-TEST_F(C3dsWriterTest, BigMeshesGoOutAsSeveralObjectsAndComeBackWhole)
+TEST_F(MeshWritersTest, BigMeshesGoOutAsSeveralObjectsAndComeBackWhole)
 {
 	struct SCase
 	{
@@ -158,7 +187,7 @@ TEST_F(C3dsWriterTest, BigMeshesGoOutAsSeveralObjectsAndComeBackWhole)
 	}
 }
 
-TEST_F(C3dsWriterTest, RefusesIndicesOutOfRange)
+TEST_F(MeshWritersTest, RefusesIndicesOutOfRange)
 {
 	SMeshRecord badCorner;
 	badCorner.addMaterial({"m", ""});
