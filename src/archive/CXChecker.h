@@ -21,7 +21,7 @@
 //! It reads the same bytes with the loader's own number conversions and character classes, in a copy
 //! that ends with a zero byte; an entry holding a zero byte is refused, so that byte is the only one the
 //! check sees and the loader does not, and a number or token that reaches it is one the loader reads past
-//! its end. Files in binary form are turned away: their records are not checked yet.
+//! its end. Files in binary form are turned away: the checks read text alone.
 class CXChecker
 {
 public:

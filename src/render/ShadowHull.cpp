@@ -9,7 +9,7 @@ using core::vector3df;
 namespace
 {
 // The hull's top keeps this share of a cell above its floor even where nothing stands: faces lying on
-// each other would mislead the engine's search for each face's neighbours.
+// each other would mislead the shadow volume's search for each face's neighbours.
 const f32 Thickness = 0.02f;
 
 // Heights over the grid, in the hull's own axes: u and v across, h up.
@@ -111,7 +111,7 @@ private:
 	std::vector<bool> Filled;
 };
 
-// Two triangles over four corners, wound so that the engine sees their front from `outward`, a unit
+// Two triangles over four corners, wound so that their front is seen from `outward`, a unit
 // vector. The corners are judged as seen from there, flat, since a top's quad may be steep or bent.
 void addQuad(scene::SMeshBuffer& buffer, const u16 (&corner)[4], const vector3df& outward)
 {

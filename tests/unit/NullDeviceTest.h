@@ -26,7 +26,7 @@ protected:
 
 	~NullSceneTest() override { Device->drop(); }
 
-	//! Mounts the baked archive the way the program does.
+	//! Mounts the baked archive as a plain zip, without the checks the program mounts it behind.
 	bool mountArchive()
 	{
 		return Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true, irr::io::EFAT_ZIP);
