@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <ctime>
 #include <stdexcept>
 
 using namespace irr;
@@ -26,8 +25,11 @@ std::string lastComponent(const std::string& name)
 	return slash == std::string::npos ? name : name.substr(slash + 1);
 }
 
-// One fixed stamp (2026-01-01 12:00 UTC) keeps two bakes identical.
-const time_t FixedStamp = 1767268800;
+// One fixed stamp and mode keep two bakes identical. The stamp is given in the zip's own DOS fields
+// (2026-01-01 12:00): a time_t would pass through the local time zone on its way there.
+const zip_uint16_t FixedDosTime = 12 << 11;
+const zip_uint16_t FixedDosDate = (2026 - 1980) << 9 | 1 << 5 | 1;
+const zip_uint32_t FileMode = 0100644u << 16;
 }
 
 namespace
@@ -154,7 +156,12 @@ bool CBakery::writeZip(const std::string& path, const std::vector<std::string>& 
 			zip_discard(archive);
 			return false;
 		}
-		zip_file_set_mtime(archive, zip_uint64_t(index), FixedStamp, 0);
+		if (zip_file_set_dostime(archive, zip_uint64_t(index), FixedDosTime, FixedDosDate, 0) != 0 ||
+			zip_file_set_external_attributes(archive, zip_uint64_t(index), 0, ZIP_OPSYS_UNIX, FileMode) != 0)
+		{
+			zip_discard(archive);
+			return false;
+		}
 	}
 	if (zip_close(archive) != 0)
 	{

@@ -37,8 +37,8 @@ public:
 	const std::vector<std::string>& getNames() const { return Names; }
 	const std::vector<unsigned char>& getFile(const std::string& name) const;
 
-	//! Writes every file added so far, in the order added, with one fixed time stamp,
-	//! so that the same source gives the same archive byte for byte.
+	//! Writes every file added so far, in the order added, with one fixed time stamp and mode,
+	//! so that the same source gives the same archive byte for byte, in any time zone.
 	//! Files named in `left out` are skipped. Returns false when the archive could not be written.
 	bool writeZip(const std::string& path, const std::vector<std::string>& leftOut = {}) const;
 
