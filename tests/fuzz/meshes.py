@@ -72,3 +72,21 @@ def shapes():
     yield "past-the-float-range", around([(3e38 if i % 2 else -3e38, 0, 0) for i in range(600)])
     yield "one-float-step", around([(HIGH if i % 2 else LOW, 0, 0) for i in range(600)])
     yield "tall-and-thin", [(0, 0, 0), (0.01, 0, 0), (0, 1e6, 0.01), (0, 0, 0.01), (0.01, 0, 0.01), (0.01, 1e6, 0)]
+
+
+def three_ds_city(objects, triangles):
+    """A city of many small triangles over a square kilometre, `objects` objects of `triangles` each:
+    well-formed, and slow to load, weld and sort for its size alone."""
+    import random
+    rng = random.Random(objects * triangles)
+    editor = b""
+    for o in range(objects):
+        corners = []
+        for _ in range(triangles):
+            x, z = rng.uniform(-1500, 500), rng.uniform(-500, 1500)
+            corners += [(x, 0, z), (x + 2, rng.uniform(0, 30), z), (x, 1, z + 2)]
+        vertices = chunk(0x4110, struct.pack("<H", len(corners)) + b"".join(struct.pack("<3f", *c) for c in corners))
+        faces = chunk(0x4120, struct.pack("<H", triangles) + b"".join(
+            struct.pack("<4H", 3 * i, 3 * i + 1, 3 * i + 2, 0) for i in range(triangles)))
+        editor += chunk(0x4000, b"o%d\0" % o + chunk(0x4100, vertices + faces))
+    return three_ds(editor)
