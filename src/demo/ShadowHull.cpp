@@ -17,27 +17,32 @@ bool isFinite(const vector3df& v)
 	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 
-// A convex polygon of the grid's plane, X and Y in cells, with its height in Z.
-using SPolygon = std::vector<vector3df>;
+// A convex polygon of the grid's plane, X and Y in cells, with its height in Z: a triangle cut by up to
+// four lines has at most seven corners.
+struct SPolygon
+{
+	vector3df Corners[8];
+	u32 Count = 0;
+};
 
 // The part of the polygon on the side of the line `axis` = `at` that `below` names.
 void clip(const SPolygon& polygon, SPolygon& kept, int axis, f32 at, bool below)
 {
-	kept.clear();
+	kept.Count = 0;
 	const auto inside = [&](const vector3df& p) { return below ? (&p.X)[axis] <= at : (&p.X)[axis] >= at; };
-	for (u32 i = 0; i < polygon.size(); ++i)
+	for (u32 i = 0; i < polygon.Count; ++i)
 	{
-		const vector3df& a = polygon[i];
-		const vector3df& b = polygon[(i + 1) % polygon.size()];
+		const vector3df& a = polygon.Corners[i];
+		const vector3df& b = polygon.Corners[(i + 1) % polygon.Count];
 		if (inside(a))
-			kept.push_back(a);
+			kept.Corners[kept.Count++] = a;
 		if (inside(a) != inside(b))
 		{
 			const f32 t = (at - (&a.X)[axis]) / ((&b.X)[axis] - (&a.X)[axis]);
-			vector3df crossing = a + (b - a) * t;
+			vector3df& crossing = kept.Corners[kept.Count++];
+			crossing = a + (b - a) * t;
 			(&crossing.X)[axis] = at;
 			crossing.Z = core::clamp(crossing.Z, core::min_(a.Z, b.Z), core::max_(a.Z, b.Z));
-			kept.push_back(crossing);
 		}
 	}
 }
@@ -71,12 +76,12 @@ public:
 		Rows = core::max_(1u, u32(std::ceil(extent.Y / Cell)));
 		Tops.assign(Columns * Rows, Bounds.MinEdge.Z);
 		Filled.assign(Columns * Rows, false);
-		SPolygon polygon, clipped;
 		forEachTriangle(parts, [&](const vector3df (&p)[3]) {
-			polygon.clear();
+			SPolygon triangle;
 			for (const vector3df& corner : p)
-				polygon.emplace_back((corner.X - Bounds.MinEdge.X) / Cell, (corner.Y - Bounds.MinEdge.Y) / Cell, corner.Z);
-			raise(polygon, clipped);
+				triangle.Corners[triangle.Count++].set(
+					(corner.X - Bounds.MinEdge.X) / Cell, (corner.Y - Bounds.MinEdge.Y) / Cell, corner.Z);
+			raise(triangle);
 		});
 	}
 
@@ -135,34 +140,44 @@ private:
 
 	//! Raises every cell the triangle, given in cells, covers to the triangle's highest point over it: that
 	//! is a corner of the triangle cut to the cell, which takes a few clips a cell, however steep it is.
-	void raise(const SPolygon& triangle, SPolygon& clipped)
+	void raise(const SPolygon& triangle)
 	{
-		core::aabbox3df box(triangle[0]);
-		for (const vector3df& corner : triangle)
-			box.addInternalPoint(corner);
-		SPolygon cut;
-		for (u32 column = cellOf(box.MinEdge.X, Columns); column <= cellOf(box.MaxEdge.X, Columns); ++column)
-			for (u32 row = cellOf(box.MinEdge.Y, Rows); row <= cellOf(box.MaxEdge.Y, Rows); ++row)
+		core::aabbox3df box(triangle.Corners[0]);
+		for (u32 k = 1; k < 3; ++k)
+			box.addInternalPoint(triangle.Corners[k]);
+		const u32 firstColumn = cellOf(box.MinEdge.X, Columns), lastColumn = cellOf(box.MaxEdge.X, Columns);
+		const u32 firstRow = cellOf(box.MinEdge.Y, Rows), lastRow = cellOf(box.MaxEdge.Y, Rows);
+		// Most triangles lie in one cell, and their highest corner is its height there.
+		if (firstColumn == lastColumn && firstRow == lastRow)
+			return raise(firstColumn, firstRow, box.MaxEdge.Z);
+		SPolygon cut, clipped;
+		for (u32 column = firstColumn; column <= lastColumn; ++column)
+			for (u32 row = firstRow; row <= lastRow; ++row)
 			{
 				// The outermost cells reach past the grid, as the corners on its edge do by rounding.
 				cut = triangle;
 				if (column > 0)
-					clip(cut, clipped, 0, f32(column), false), cut.swap(clipped);
+					clip(cut, clipped, 0, f32(column), false), cut = clipped;
 				if (column + 1 < Columns)
-					clip(cut, clipped, 0, f32(column + 1), true), cut.swap(clipped);
+					clip(cut, clipped, 0, f32(column + 1), true), cut = clipped;
 				if (row > 0)
-					clip(cut, clipped, 1, f32(row), false), cut.swap(clipped);
+					clip(cut, clipped, 1, f32(row), false), cut = clipped;
 				if (row + 1 < Rows)
-					clip(cut, clipped, 1, f32(row + 1), true), cut.swap(clipped);
-				if (cut.empty())
+					clip(cut, clipped, 1, f32(row + 1), true), cut = clipped;
+				if (cut.Count == 0)
 					continue;
-				f32 highest = cut[0].Z;
-				for (const vector3df& corner : cut)
-					highest = core::max_(highest, corner.Z);
-				f32& top = Tops[row * Columns + column];
-				top = Filled[row * Columns + column] ? core::max_(top, highest) : highest;
-				Filled[row * Columns + column] = true;
+				f32 highest = cut.Corners[0].Z;
+				for (u32 k = 1; k < cut.Count; ++k)
+					highest = core::max_(highest, cut.Corners[k].Z);
+				raise(column, row, highest);
 			}
+	}
+
+	void raise(u32 column, u32 row, f32 height)
+	{
+		f32& top = Tops[row * Columns + column];
+		top = Filled[row * Columns + column] ? core::max_(top, height) : height;
+		Filled[row * Columns + column] = true;
 	}
 
 	//! In the hull's axes: X along U, Y along V, Z up.
