@@ -1,4 +1,5 @@
 #include "CCityDemo.h"
+#include "CDesktopVideoMode.h"
 #include "CLoadingHeap.h"
 #include "CStartMenu.h"
 #include "CStopSignals.h"
@@ -12,7 +13,9 @@ int main()
 	if (!checkMediaArchive())
 		return 1;
 
-	CStopSignals::install();
+	// Put back by the stop signals' watchdog when the demo's full screen cannot be left the usual way.
+	static CDesktopVideoMode desktopMode;
+	CStopSignals::install([] { desktopMode.restore(); });
 	// Made ready while the menu waits for a choice.
 	CLoadingHeap heap;
 	SLaunchSettings settings;

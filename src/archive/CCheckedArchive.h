@@ -50,7 +50,7 @@ public:
 		const bool read = file->read(data.data(), irr::u32(data.size())) == irr::s32(data.size());
 		const irr::io::path name = file->getFileName();
 		file->drop();
-		if (!read || !CEntryChecker::check(name, data))
+		if (!read || !CEntryChecker::check(name, data, FileSystem))
 			return 0;
 		unsigned char* copy = new unsigned char[data.size()];
 		std::memcpy(copy, data.data(), data.size());

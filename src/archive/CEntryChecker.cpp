@@ -23,7 +23,8 @@ bool isFont(irr::io::path name)
 }
 }
 
-bool CEntryChecker::check(const irr::io::path& name, const std::vector<unsigned char>& data)
+bool CEntryChecker::check(const irr::io::path& name, const std::vector<unsigned char>& data,
+	irr::io::IFileSystem* fileSystem)
 {
 	// The TGA loader's probe reads a footer from the end of any file offered to it by content.
 	if (!hasFileExtension(name, "tga") && CTgaChecker::hasFooter(data))
@@ -34,7 +35,7 @@ bool CEntryChecker::check(const irr::io::path& name, const std::vector<unsigned 
 		return CXChecker::check(data);
 	if (hasFileExtension(name, "ms3d"))
 		return CMs3dChecker::check(data);
-	if (!CFontXmlChecker::check(data))
+	if (!CFontXmlChecker::check(data, fileSystem))
 		return false;
 	if (hasFileExtension(name, "bmp"))
 		return CBmpChecker::check(data, isFont(name));

@@ -1,7 +1,5 @@
 #include "CFontXmlChecker.h"
 
-#include <string>
-
 namespace
 {
 //! The reader's text: the file's bytes and the four zeros it adds; reading past them fails the walk.
@@ -37,8 +35,8 @@ bool isWhiteSpace(unsigned c)
 }
 
 //! Walks the scans of one node after its '<'. Returns false where the reader would leave its text or
-//! allocate a string of negative length; sets isFont for an opening element named font.
-bool walkNode(CXmlText& text, std::size_t& p, bool& isFont)
+//! allocate a string of negative length.
+bool walkNode(CXmlText& text, std::size_t& p)
 {
 	const unsigned kind = text.at(p);
 	if (kind == '/' || kind == '?')
@@ -85,10 +83,8 @@ bool walkNode(CXmlText& text, std::size_t& p, bool& isFont)
 		return !text.failed() && p >= begin + 5;
 	}
 	// An opening element: its name, then attributes up to '>'.
-	const std::size_t nameBegin = p;
 	while (text.at(p) != '>' && !isWhiteSpace(text.at(p)) && !text.failed())
 		++p;
-	std::size_t nameEnd = p;
 	while (text.at(p) != '>' && !text.failed())
 	{
 		if (isWhiteSpace(text.at(p)))
@@ -117,19 +113,35 @@ bool walkNode(CXmlText& text, std::size_t& p, bool& isFont)
 	}
 	if (text.failed())
 		return false;
-	if (nameEnd > nameBegin && text.at(nameEnd - 1) == '/')
-		--nameEnd;
-	// The name runs over zero bytes, but the GUI environment compares it as a C string, up to the first.
-	std::string name;
-	for (std::size_t i = nameBegin; i < nameEnd && text.at(i) != 0; ++i)
-		name += char(text.at(i));
-	isFont = isFont || name == "font";
 	++p;
 	return true;
 }
+
+//! Whether the GUI environment takes the text for an XML bitmap font: it reads up to the first element
+//! named font, and loads the text as a font description when that element's type is bitmap.
+bool isXmlBitmapFont(const std::vector<unsigned char>& data, irr::io::IFileSystem* fileSystem)
+{
+	using namespace irr;
+	io::IReadFile* file = fileSystem->createMemoryReadFile(const_cast<unsigned char*>(data.data()), s32(data.size()),
+		"font check", false);
+	io::IXMLReader* xml = fileSystem->createXMLReader(file);
+	file->drop();
+	if (!xml)
+		return false;
+	bool bitmap = false;
+	bool found = false;
+	while (!found && xml->read())
+		if (xml->getNodeType() == io::EXN_ELEMENT && core::stringw(L"font") == xml->getNodeName())
+		{
+			found = true;
+			bitmap = core::stringw(L"bitmap") == xml->getAttributeValue(L"type");
+		}
+	xml->drop();
+	return bitmap;
+}
 }
 
-bool CFontXmlChecker::check(const std::vector<unsigned char>& data)
+bool CFontXmlChecker::check(const std::vector<unsigned char>& data, irr::io::IFileSystem* fileSystem)
 {
 	// Text with a UTF-16 or UTF-32 byte order mark is read in wider characters: no picture starts so.
 	if (data.size() >= 2 && ((data[0] == 0xFF && data[1] == 0xFE) || (data[0] == 0xFE && data[1] == 0xFF)))
@@ -140,7 +152,6 @@ bool CFontXmlChecker::check(const std::vector<unsigned char>& data)
 	CXmlText text(data, utf8 ? 3 : 0);
 	const std::size_t length = data.size() - (utf8 ? 3 : 0);
 	std::size_t p = 0;
-	bool isFont = false;
 	// The reader reads on while it is inside its text and not at a zero.
 	while (p < length + 3 && text.at(p) != 0)
 	{
@@ -149,10 +160,9 @@ bool CFontXmlChecker::check(const std::vector<unsigned char>& data)
 		if (!text.at(p))
 			break;
 		++p;
-		if (!walkNode(text, p, isFont))
-			return false;
-		if (isFont)
+		if (!walkNode(text, p))
 			return false;
 	}
-	return !text.failed();
+	// The walk kept the reader inside its text: the engine's own reader can tell safely what it makes of it.
+	return !text.failed() && !isXmlBitmapFont(data, fileSystem);
 }

@@ -9,6 +9,7 @@
 #include "CWalkerAnimator.h"
 #include "CWithoutMipMaps.h"
 #include "CollisionMesh.h"
+#include "SelectorCheck.h"
 #include "ShadowHull.h"
 #include "WeldedMesh.h"
 #include "kestrovaKeys.h"
@@ -38,6 +39,10 @@ const f32 SunLightDistance = 1000000.f;
 // Grid squares along a hull's longer side: enough for the shadow to keep its caster's outline, and few: every
 // square of its outline adds a face that the renderer draws from the caster down to the street.
 const u32 HullCells = 8;
+// Triangles in a leaf of the city's octree, and of the engine's octree that finds what the camera and the
+// walker collide with.
+const u32 CityPolysPerNode = 512;
+const s32 CollisionPolysPerNode = 32;
 
 // The node casts the shadow of a hull around the parts, which lie in its mesh's space; the volume is its child
 // and goes with it.
@@ -49,6 +54,8 @@ void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShad
 	core::vector3df up(0.f, 1.f, 0.f);
 	toMesh.rotateVect(up);
 	scene::SMesh* hull = createShadowHull(parts, up, HullCells);
+	if (!hull)
+		return;
 	CShadowVolumeNode* volume = new CShadowVolumeNode(hull, light, node, node->getSceneManager());
 	crop.addVolume(volume);
 	volume->drop();
@@ -101,12 +108,14 @@ void CCityScene::addCity()
 		return;
 	scene::SMesh* welded = createWeldedMesh(CityMesh->getMesh(0, 255, -1, -1));
 	// The root node keeps the city; our creation reference goes right away.
-	CityNode = new COctreeNode(welded, 512, smgr->getRootSceneNode(), smgr);
+	CityNode = new COctreeNode(welded, CityPolysPerNode, smgr->getRootSceneNode(), smgr);
 	CityNode->drop();
 	CityNode->setRotation(world::CityRotation);
 	CityNode->setMaterialFlag(video::EMF_LIGHTING, false);
 	scene::SMesh* solid = createCollisionMesh(welded);
-	CitySelector = smgr->createOctreeTriangleSelector(solid, CityNode, 32);
+	// A city the engine's selector would split without end is drawn, and nothing collides with it.
+	if (canSelectOctreeTriangles(solid, CollisionPolysPerNode))
+		CitySelector = smgr->createOctreeTriangleSelector(solid, CityNode, CollisionPolysPerNode);
 	solid->drop();
 	welded->drop();
 }

@@ -1,6 +1,9 @@
 #include "COctreeNode.h"
 
+#include "SWorkLimits.h"
+
 #include <algorithm>
+#include <cmath>
 
 using namespace irr;
 
@@ -31,6 +34,11 @@ ESight sight(const core::aabbox3df& box, const scene::SViewFrustum& frustum)
 			result = ES_CROSSING;
 	}
 	return result;
+}
+
+bool isFinite(const core::vector3df& v)
+{
+	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 }
 
@@ -68,7 +76,7 @@ COctreeNode::COctreeNode(scene::IMesh* mesh, u32 minimalPolysPerNode, scene::ISc
 	for (SSorted& sorted : Sorted)
 		sorted.LeafStart.push_back(0);
 	if (!triangles.empty())
-		build(triangles, 0, u32(triangles.size()), std::max<u32>(minimalPolysPerNode, 1));
+		build(triangles, 0, u32(triangles.size()), std::max<u32>(minimalPolysPerNode, 1), 0);
 	Buffers.insert(Buffers.end(), whole.begin(), whole.end());
 }
 
@@ -82,7 +90,7 @@ COctreeNode::~COctreeNode()
 	}
 }
 
-void COctreeNode::build(std::vector<STriangle>& triangles, u32 begin, u32 end, u32 minimalPolysPerNode)
+void COctreeNode::build(std::vector<STriangle>& triangles, u32 begin, u32 end, u32 minimalPolysPerNode, u32 depth)
 {
 	const u32 index = u32(Nodes.size());
 	Nodes.push_back({core::aabbox3df(triangles[begin].Centre), 0, leafCount(), 0});
@@ -94,26 +102,33 @@ void COctreeNode::build(std::vector<STriangle>& triangles, u32 begin, u32 end, u
 			Nodes[index].Box.addInternalPoint(Buffers[triangles[t].Buffer]->getPosition(corner));
 	}
 
-	if (end - begin <= minimalPolysPerNode || centres.MinEdge.equals(centres.MaxEdge))
-		addLeaf(triangles, begin, end);
-	else
+	// Into eighths by the triangles' centres, each eighth a node of its own.
+	const core::vector3df middle = centres.getCenter();
+	const auto eighth = [&](const STriangle& t) {
+		return (t.Centre.X < middle.X ? 0 : 1) | (t.Centre.Y < middle.Y ? 0 : 2) | (t.Centre.Z < middle.Z ? 0 : 4);
+	};
+	bool split = end - begin > minimalPolysPerNode && depth < SWorkLimits::MaxOctreeDepth &&
+		!centres.MinEdge.equals(centres.MaxEdge) && isFinite(centres.MinEdge) && isFinite(centres.MaxEdge) &&
+		isFinite(middle);
+	if (split)
 	{
-		// Into eighths by the triangles' centres, each eighth a node of its own.
-		const core::vector3df middle = centres.getCenter();
-		const auto eighth = [&](const STriangle& t) {
-			return (t.Centre.X < middle.X ? 0 : 1) | (t.Centre.Y < middle.Y ? 0 : 2) | (t.Centre.Z < middle.Z ? 0 : 4);
-		};
 		std::stable_sort(triangles.begin() + begin, triangles.begin() + end,
 			[&](const STriangle& a, const STriangle& b) { return eighth(a) < eighth(b); });
+		// A middle that rounds onto the centres' corner leaves them all in one eighth: splitting again
+		// would never end.
+		split = eighth(triangles[begin]) != eighth(triangles[end - 1]);
+	}
+	if (!split)
+		addLeaf(triangles, begin, end);
+	else
 		for (u32 first = begin; first < end;)
 		{
 			u32 last = first;
 			while (last < end && eighth(triangles[last]) == eighth(triangles[first]))
 				++last;
-			build(triangles, first, last, minimalPolysPerNode);
+			build(triangles, first, last, minimalPolysPerNode, depth + 1);
 			first = last;
 		}
-	}
 	Nodes[index].End = u32(Nodes.size());
 	Nodes[index].EndLeaf = leafCount();
 }

@@ -58,8 +58,10 @@ private:
 		std::vector<irr::u32> LeafStart;
 	};
 
-	//! Adds the node of the triangles from begin to end, and its subtree.
-	void build(std::vector<STriangle>& triangles, irr::u32 begin, irr::u32 end, irr::u32 minimalPolysPerNode);
+	//! Adds the node of the triangles from begin to end, `depth` levels below the root, and its subtree. A
+	//! node that cannot be split so that its triangles part is a leaf.
+	void build(std::vector<STriangle>& triangles, irr::u32 begin, irr::u32 end, irr::u32 minimalPolysPerNode,
+		irr::u32 depth);
 	//! Appends the triangles from begin to end to their buffers' sorted triangles as the next leaf.
 	void addLeaf(const std::vector<STriangle>& triangles, irr::u32 begin, irr::u32 end);
 	irr::u32 leafCount() const;

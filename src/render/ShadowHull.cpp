@@ -12,6 +12,41 @@ namespace
 // each other would mislead the shadow volume's search for each face's neighbours.
 const f32 Thickness = 0.02f;
 
+bool isFinite(const vector3df& v)
+{
+	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
+}
+
+// A convex polygon of the grid's plane, X and Y in cells, with its height in Z: a triangle cut by up to
+// four lines has at most seven corners.
+struct SPolygon
+{
+	vector3df Corners[8];
+	u32 Count = 0;
+};
+
+// The part of the polygon on the side of the line `axis` = `at` that `below` names.
+void clip(const SPolygon& polygon, SPolygon& kept, int axis, f32 at, bool below)
+{
+	kept.Count = 0;
+	const auto inside = [&](const vector3df& p) { return below ? (&p.X)[axis] <= at : (&p.X)[axis] >= at; };
+	for (u32 i = 0; i < polygon.Count; ++i)
+	{
+		const vector3df& a = polygon.Corners[i];
+		const vector3df& b = polygon.Corners[(i + 1) % polygon.Count];
+		if (inside(a))
+			kept.Corners[kept.Count++] = a;
+		if (inside(a) != inside(b))
+		{
+			const f32 t = (at - (&a.X)[axis]) / ((&b.X)[axis] - (&a.X)[axis]);
+			vector3df& crossing = kept.Corners[kept.Count++];
+			crossing = a + (b - a) * t;
+			(&crossing.X)[axis] = at;
+			crossing.Z = core::clamp(crossing.Z, core::min_(a.Z, b.Z), core::max_(a.Z, b.Z));
+		}
+	}
+}
+
 // Heights over the grid, in the hull's own axes: u and v across, h up.
 class CHeightGrid
 {
@@ -21,32 +56,37 @@ public:
 	{
 		U = Up.crossProduct(std::fabs(Up.X) < 0.9f ? vector3df(1.f, 0.f, 0.f) : vector3df(0.f, 1.f, 0.f)).normalize();
 		V = Up.crossProduct(U).normalize();
-		bool first = true;
+		bool first = true, finite = true;
 		forEachTriangle(parts, [&](const vector3df (&p)[3]) {
 			for (const vector3df& corner : p)
 			{
 				if (first)
 					Bounds.reset(corner);
 				Bounds.addInternalPoint(corner);
+				finite = finite && isFinite(corner);
 				first = false;
 			}
 		});
 		const vector3df extent = Bounds.getExtent();
 		Cell = core::max_(extent.X, extent.Y) / f32(cells);
+		// Nothing to stand on the grid, or nothing standing up from it.
+		if (first || !finite || !isFinite(extent) || !(Cell > 0.f) || !std::isfinite(Cell) || !(extent.Z > 0.f))
+			return;
 		Columns = core::max_(1u, u32(std::ceil(extent.X / Cell)));
 		Rows = core::max_(1u, u32(std::ceil(extent.Y / Cell)));
 		Tops.assign(Columns * Rows, Bounds.MinEdge.Z);
 		Filled.assign(Columns * Rows, false);
-		// Points across each triangle no further apart than half a cell, so that large faces fill
-		// every cell they cover.
-		forEachTriangle(parts, [this](const vector3df (&p)[3]) {
-			const f32 longest = core::max_(p[0].getDistanceFrom(p[1]), p[1].getDistanceFrom(p[2]), p[2].getDistanceFrom(p[0]));
-			const u32 steps = core::max_(1u, u32(std::ceil(2.f * longest / Cell)));
-			for (u32 i = 0; i <= steps; ++i)
-				for (u32 j = 0; i + j <= steps; ++j)
-					raise(p[0] + (p[1] - p[0]) * (f32(i) / f32(steps)) + (p[2] - p[0]) * (f32(j) / f32(steps)));
+		forEachTriangle(parts, [&](const vector3df (&p)[3]) {
+			SPolygon triangle;
+			for (const vector3df& corner : p)
+				triangle.Corners[triangle.Count++].set(
+					(corner.X - Bounds.MinEdge.X) / Cell, (corner.Y - Bounds.MinEdge.Y) / Cell, corner.Z);
+			raise(triangle);
 		});
 	}
+
+	//! Whether the parts stand on the grid: they have width, height, and finite corners.
+	bool isValid() const { return Columns > 0; }
 
 	//! The height of the top at a corner of the grid: the highest of the cells around it.
 	f32 cornerHeight(u32 column, u32 row) const
@@ -95,12 +135,48 @@ private:
 			}
 	}
 
-	void raise(const vector3df& p)
+	//! The cell of a coordinate in cells, the outermost for those past the grid.
+	static u32 cellOf(f32 at, u32 count) { return core::min_(count - 1, u32(core::max_(0.f, at))); }
+
+	//! Raises every cell the triangle, given in cells, covers to the triangle's highest point over it: that
+	//! is a corner of the triangle cut to the cell, which takes a few clips a cell, however steep it is.
+	void raise(const SPolygon& triangle)
 	{
-		const u32 column = core::min_(Columns - 1, u32(core::max_(0.f, (p.X - Bounds.MinEdge.X) / Cell)));
-		const u32 row = core::min_(Rows - 1, u32(core::max_(0.f, (p.Y - Bounds.MinEdge.Y) / Cell)));
+		core::aabbox3df box(triangle.Corners[0]);
+		for (u32 k = 1; k < 3; ++k)
+			box.addInternalPoint(triangle.Corners[k]);
+		const u32 firstColumn = cellOf(box.MinEdge.X, Columns), lastColumn = cellOf(box.MaxEdge.X, Columns);
+		const u32 firstRow = cellOf(box.MinEdge.Y, Rows), lastRow = cellOf(box.MaxEdge.Y, Rows);
+		// Most triangles lie in one cell, and their highest corner is its height there.
+		if (firstColumn == lastColumn && firstRow == lastRow)
+			return raise(firstColumn, firstRow, box.MaxEdge.Z);
+		SPolygon cut, clipped;
+		for (u32 column = firstColumn; column <= lastColumn; ++column)
+			for (u32 row = firstRow; row <= lastRow; ++row)
+			{
+				// The outermost cells reach past the grid, as the corners on its edge do by rounding.
+				cut = triangle;
+				if (column > 0)
+					clip(cut, clipped, 0, f32(column), false), cut = clipped;
+				if (column + 1 < Columns)
+					clip(cut, clipped, 0, f32(column + 1), true), cut = clipped;
+				if (row > 0)
+					clip(cut, clipped, 1, f32(row), false), cut = clipped;
+				if (row + 1 < Rows)
+					clip(cut, clipped, 1, f32(row + 1), true), cut = clipped;
+				if (cut.Count == 0)
+					continue;
+				f32 highest = cut.Corners[0].Z;
+				for (u32 k = 1; k < cut.Count; ++k)
+					highest = core::max_(highest, cut.Corners[k].Z);
+				raise(column, row, highest);
+			}
+	}
+
+	void raise(u32 column, u32 row, f32 height)
+	{
 		f32& top = Tops[row * Columns + column];
-		top = Filled[row * Columns + column] ? core::max_(top, p.Z) : p.Z;
+		top = Filled[row * Columns + column] ? core::max_(top, height) : height;
 		Filled[row * Columns + column] = true;
 	}
 
@@ -131,6 +207,8 @@ void addQuad(scene::SMeshBuffer& buffer, const u16 (&corner)[4], const vector3df
 scene::SMesh* createShadowHull(const std::vector<SShadowPart>& parts, const vector3df& up, u32 cells)
 {
 	const CHeightGrid grid(parts, up, cells);
+	if (!grid.isValid())
+		return 0;
 	scene::SMeshBuffer* buffer = new scene::SMeshBuffer;
 	const u32 corners = (grid.Columns + 1) * (grid.Rows + 1);
 	// The top's corners first, then the floor's.
@@ -165,6 +243,12 @@ scene::SMesh* createShadowHull(const std::vector<SShadowPart>& parts, const vect
 			addQuad(*buffer, quad, column == 0 ? -grid.U : grid.U);
 		}
 	buffer->recalculateBoundingBox();
+	// Parts near the end of the float range can still put the hull past it.
+	if (!isFinite(buffer->getBoundingBox().MinEdge) || !isFinite(buffer->getBoundingBox().MaxEdge))
+	{
+		buffer->drop();
+		return 0;
+	}
 
 	scene::SMesh* hull = new scene::SMesh;
 	hull->addMeshBuffer(buffer);

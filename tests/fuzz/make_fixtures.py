@@ -2,10 +2,14 @@
 """Writes the damaged fixtures whose faults are a matter of size or structure rather than of a byte or
 two: each is the smallest file of its kind that makes the engine's loader fault or hang when nothing
 checks it (tests/fuzz/replay.sh --unchecked shows which), named what-is-wrong.ENTRY like the others.
+Beside them, in FOLDER/scene/, the entries that pass every check and break what the scene builds from
+them when it does not guard against them.
 Usage: make_fixtures.py [FOLDER] (tests/fixtures/archive-damaged by default)"""
 import os
 import struct
 import sys
+
+import meshes
 
 X_HEADER = b"xof 0303txt 0032\n"
 MATERIAL = b"Material {\n 1;1;1;1;; 0; 0;0;0;; 0;0;0;;\n"
@@ -139,6 +143,31 @@ def font_files():
     header += struct.pack("<IiiHHIIiiII", 40, side, side, 1, 4, 2, len(pixels), 0, 0, 2, 0)
     yield "two-million-glyphs.CorvellMod.bmp", header + palette + pixels
 
+    # A picture whose header reads as a closing font element and then an opening element, named by every
+    # byte up to the pixels, whose last attribute's value never starts before a zero byte: the reader
+    # leaves that element half read, with the attributes so far and the name of the element before it, so
+    # that the GUI environment finds a font element of the bitmap type and loads the picture as a font
+    # description without textures or characters.
+    header = b"BM</font><" + struct.pack("<I", 54)
+    header += struct.pack("<IiiHHIIiiII", 40, 4, 4, 1, 24, 0, 48, 0, 0, 0, 0)
+    pixels = b' type="bitmap" y=\0'.ljust(48, b"\x01")
+    for font in ("CorvellMod", "Palatino12"):
+        yield "font-name-of-the-element-before.%s.bmp" % font, header + pixels
+
+
+def scene_files():
+    """Entries that pass every check and that the scene must build in bounded time or do without; they go
+    to the folder scene/ beside the others."""
+    one_step = meshes.around([(meshes.HIGH if i % 2 else meshes.LOW, 0, 0) for i in range(600)])
+    yield "centres-one-float-step-apart.map3.3ds", meshes.three_ds_mesh(one_step)
+    past_range = meshes.around([(3e38 if i % 2 else -3e38, 0, 0) for i in range(600)])
+    yield "centres-past-the-float-range.map3.3ds", meshes.three_ds_mesh(past_range)
+    # Fewer triangles than the city's octree splits, each spanning one float step on two axes.
+    low, high = meshes.LOW, meshes.HIGH
+    yield "city-within-one-float-step.map3.3ds", meshes.three_ds_mesh([(low, low, 0), (high, low, 0), (low, high, 0)] * 100)
+    yield "tall-and-thin.human.x", meshes.x_mesh(dict(meshes.shapes())["tall-and-thin"])
+    yield "on-a-vertical-line.human.x", meshes.x_mesh([(0, 0, 0), (0, 5, 0), (0, 10, 0)] * 2)
+
 
 def main():
     root = os.path.dirname(os.path.abspath(__file__))
@@ -149,6 +178,9 @@ def main():
         for name, data in generator:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)
+    for name, data in scene_files():
+        with open(os.path.join(folder, "scene", name), "wb") as f:
+            f.write(data)
 
 
 if __name__ == "__main__":

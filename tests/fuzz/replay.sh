@@ -23,6 +23,8 @@ outcome() {
 }
 status=0
 for file in "$@"; do
+	# The fixtures that pass the checks (scene/) are the scene's to do without, not the loaders'.
+	[ -f "$file" ] || continue
 	unchecked=$(outcome --unchecked "$file")
 	checked=$(outcome "$file")
 	printf '%-48s unchecked: %-20s checked: %s\n' "$(basename "$file")" "$unchecked" "$checked"

@@ -245,7 +245,8 @@ std::vector<std::filesystem::path> fixtures(const char* folder)
 {
 	std::vector<std::filesystem::path> paths;
 	for (const auto& entry : std::filesystem::directory_iterator(std::string(KESTROVA_FIXTURES) + "/" + folder))
-		paths.push_back(entry.path());
+		if (entry.is_regular_file())
+			paths.push_back(entry.path());
 	EXPECT_FALSE(paths.empty()) << folder;
 	return paths;
 }
@@ -277,7 +278,7 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 	{
 		const std::string entry = entryName(fixture);
 		const std::vector<unsigned char> bytes = readFile(fixture);
-		EXPECT_FALSE(CEntryChecker::check(entry.c_str(), bytes)) << fixture.filename();
+		EXPECT_FALSE(CEntryChecker::check(entry.c_str(), bytes, FileSystem)) << fixture.filename();
 
 		writeZip({{entry.c_str(), bytes}});
 		const auto start = std::chrono::steady_clock::now();
@@ -310,7 +311,7 @@ TEST_F(CheckedArchiveTest, VariantsOfOtherToolsPassAndLoad)
 	for (std::size_t i = 0; i < paths.size(); ++i)
 		entries.push_back({names[i].c_str(), readFile(paths[i])});
 	for (const SEntry& entry : entries)
-		EXPECT_TRUE(CEntryChecker::check(entry.Name, entry.Bytes)) << entry.Name;
+		EXPECT_TRUE(CEntryChecker::check(entry.Name, entry.Bytes, FileSystem)) << entry.Name;
 
 	writeZip(entries);
 	ASSERT_TRUE(CCheckedArchive::mount(FileSystem, Archive.c_str()));

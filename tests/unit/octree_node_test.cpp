@@ -1,10 +1,13 @@
 #include "COctreeNode.h"
 #include "NullDeviceTest.h"
+#include "SWorkLimits.h"
+#include "TriangleMesh.h"
 #include "WeldedMesh.h"
 #include "kestrovaMedia.h"
 #include "kestrovaWorld.h"
 
 #include <array>
+#include <cmath>
 #include <set>
 
 using namespace irr;
@@ -168,4 +171,44 @@ TEST_F(OctreeNodeTest, LooksAwayFromARowAndDrawsOtherBuffersWhole)
 	EXPECT_GT(node->getBuffer(0)->getIndexCount(), quads * 6 * 4 / 10);
 	EXPECT_LT(node->getBuffer(0)->getIndexCount(), quads * 6 * 6 / 10);
 	mesh->drop();
+}
+
+// Cities that no split parts: centres one float step apart, where a step is more than the boxes' test for
+// equal corners allows, so that the middle rounds onto one of them; corners past half the float range, so
+// that centres and middle are not finite; and centres that part only a few at a time, for ever deeper
+// nodes. Each is built in a few nodes, and what is in sight is handed over.
+TEST_F(OctreeNodeTest, MakesALeafWhereASplitWouldPartNothing)
+{
+	// One float step apart, more than 1e-6; the lower is even, so that their middle rounds onto it.
+	const f32 low = 0x1.000004p+6f, high = std::nextafter(low, 100.f);
+	ASSERT_GT(high - low, 1e-6f);
+	struct SCity
+	{
+		const char* Name;
+		std::vector<vector3df> Corners;
+		u32 MaxNodes;
+		bool InSight;
+	};
+	const SCity cities[] = {
+		{"one float step", trianglesAround(600, [&](u32 i) { return vector3df(i % 2 ? high : low, 0.f, 0.f); }), 1, true},
+		{"past the float range", trianglesAround(600, [](u32 i) { return vector3df(i % 2 ? 3e38f : -3e38f, 0.f, 0.f); }),
+			1, false},
+		{"halving for ever", trianglesAround(200, [](u32 i) { return vector3df(std::ldexp(1.f, -int(i)), 0.f, 0.f); }),
+			2 * SWorkLimits::MaxOctreeDepth + 1, true},
+	};
+	for (const SCity& city : cities)
+	{
+		SCOPED_TRACE(city.Name);
+		scene::SMesh* mesh = createTriangleMesh(city.Corners);
+		COctreeNode* node = new COctreeNode(mesh, 1, SceneManager->getRootSceneNode(), SceneManager);
+		EXPECT_LE(node->getNodeCount(), city.MaxNodes);
+		if (city.InSight)
+		{
+			look(vector3df(0.f, 500.f, 0.f), vector3df(0.f, 0.f, 0.1f), 10000.f);
+			EXPECT_EQ(trianglesHandedOver(node), triangleCount(mesh));
+		}
+		node->remove();
+		node->drop();
+		mesh->drop();
+	}
 }

@@ -24,7 +24,8 @@ namespace
 {
 
 // A copy of the baked archive without one file, as a damaged installation would have it.
-std::string archiveWithout(const std::string& name)
+// A copy of the baked archive without the entry, or with the file `replacement` in its place.
+std::string archiveReplacing(const std::string& name, const std::string& replacement = "")
 {
 	// The process id keeps test programs that run side by side apart.
 	const std::string copy = (std::filesystem::temp_directory_path() /
@@ -34,6 +35,10 @@ std::string archiveWithout(const std::string& name)
 	const zip_int64_t index = archive ? zip_name_locate(archive, name.c_str(), ZIP_FL_NOCASE | ZIP_FL_NODIR) : -1;
 	if (index >= 0)
 		zip_delete(archive, zip_uint64_t(index));
+	if (archive && !replacement.empty())
+		if (zip_source_t* source = zip_source_file(archive, replacement.c_str(), 0, -1))
+			if (zip_file_add(archive, name.c_str(), source, 0) < 0)
+				zip_source_free(source);
 	if (archive)
 		zip_close(archive);
 	return copy;
@@ -184,6 +189,36 @@ TEST(CityScene, DestroyingTheSceneReleasesItsReferenceOnTheSelector)
 	selector->drop();
 }
 
+// Entries that pass the checks and once broke the scene (tests/fixtures/archive-damaged/scene/): cities that
+// neither octree could split, figures whose shadow hull took minutes or had no width. Each in its entry's
+// place, the scene stands and draws, with the cast drawn; what the engine's collision selector cannot
+// split, nothing collides with.
+TEST(CityScene, EntriesThatOnceBrokeItLeaveItStanding)
+{
+	const struct
+	{
+		const char* Fixture;
+		bool Collides;
+	} cases[] = {{"centres-one-float-step-apart.map3.3ds", true}, {"centres-past-the-float-range.map3.3ds", true},
+		{"city-within-one-float-step.map3.3ds", false}, {"tall-and-thin.human.x", true},
+		{"on-a-vertical-line.human.x", true}};
+	for (const auto& c : cases)
+	{
+		SCOPED_TRACE(c.Fixture);
+		const std::string fixture = c.Fixture;
+		const std::string archive = archiveReplacing(fixture.substr(fixture.find('.') + 1),
+			std::string(KESTROVA_FIXTURES) + "/archive-damaged/scene/" + fixture);
+		{
+			CBuiltScene scene(archive);
+			EXPECT_NE(scene.City->getCityNode(), nullptr);
+			EXPECT_NE(scene.City->getWalkerNode(), nullptr);
+			EXPECT_EQ(scene.City->getCitySelector() != nullptr, c.Collides);
+			scene.drawFrames(3);
+		}
+		std::filesystem::remove(archive);
+	}
+}
+
 struct SMissingMediaCase
 {
 	const char* File;
@@ -236,7 +271,7 @@ class CityMissingMedia : public ::testing::TestWithParam<SMissingMediaCase>
 TEST_P(CityMissingMedia, EverythingElseStillStands)
 {
 	const SMissingMediaCase c = GetParam();
-	const std::string archive = archiveWithout(c.File);
+	const std::string archive = archiveReplacing(c.File);
 	expectSceneWithout(archive, c);
 	std::filesystem::remove(archive);
 }

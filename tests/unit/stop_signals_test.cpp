@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <unistd.h>
+
 // Each case runs in a child process of its own: a caught signal stays caught for the rest of a process.
 namespace
 {
@@ -26,6 +28,20 @@ void catchAndEnd(int signal)
 	std::exit(0);
 }
 
+void sayRestored()
+{
+	std::fputs("restored\n", stderr);
+}
+
+// Catches SIGNAL and then never looks for it again, as a main thread held up in a loader.
+void catchAndHang(int signal)
+{
+	CStopSignals::install(&sayRestored);
+	std::raise(signal);
+	for (;;)
+		pause();
+}
+
 // Tells by the exit code whether SIGNAL, which the caller had the process ignore, got through.
 void ignoreAndRaise(int signal)
 {
@@ -43,6 +59,16 @@ TEST(StopSignalsDeathTest, EachSignalIsCaughtThenEndsTheProcessAsItsOwn)
 	{
 		SCOPED_TRACE(s.Name);
 		EXPECT_EXIT(catchAndEnd(s.Signal), ::testing::KilledBySignal(s.Signal), "caught");
+	}
+}
+
+// The watchdog restores what the caller gave it and ends the process by the signal.
+TEST(StopSignalsDeathTest, AMainThreadThatNeverLooksIsEndedByTheSignal)
+{
+	for (const auto& s : StopSignals)
+	{
+		SCOPED_TRACE(s.Name);
+		EXPECT_EXIT(catchAndHang(s.Signal), ::testing::KilledBySignal(s.Signal), "restored");
 	}
 }
 

@@ -1,4 +1,5 @@
 #include "CEntryChecker.h"
+#include "NullDeviceTest.h"
 #include "SWorkLimits.h"
 
 #include <gtest/gtest.h>
@@ -163,9 +164,12 @@ TEST(WorkLimits, EntriesPassUpToEachLimitAndNotPastIt)
 			[](std::uint64_t n) { return milkShape(1, unsigned(n)); }, std::uint64_t(SWorkLimits::MaxNesting)},
 		{"JPEG scans", "menu.jpg", [](std::uint64_t n) { return scans(unsigned(n)); }, SWorkLimits::MaxScans},
 	};
+	irr::IrrlichtDevice* device = createQuietNullDevice();
+	irr::io::IFileSystem* files = device->getFileSystem();
 	for (const SLimitCase& c : cases)
 	{
-		EXPECT_TRUE(CEntryChecker::check(c.Entry, c.Make(c.Limit))) << c.What << " at the limit";
-		EXPECT_FALSE(CEntryChecker::check(c.Entry, c.Make(c.Limit + 1))) << c.What << " past the limit";
+		EXPECT_TRUE(CEntryChecker::check(c.Entry, c.Make(c.Limit), files)) << c.What << " at the limit";
+		EXPECT_FALSE(CEntryChecker::check(c.Entry, c.Make(c.Limit + 1), files)) << c.What << " past the limit";
 	}
+	device->drop();
 }
