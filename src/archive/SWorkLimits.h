@@ -39,11 +39,6 @@ struct SWorkLimits
 	//! 3DS name): it grows its copy by each byte into a new allocation, so a string costs the square of
 	//! its length. Names run to a few dozen bytes, and this is the longest path Windows allows.
 	static const unsigned MaxStringLength = 260;
-
-	//! Levels of the city's octree, which its build recurses into, one call per level. Each level halves the
-	//! span of the triangles' centres; the baked city needs half a dozen, and no float span halves more
-	//! than a few hundred times on all three axes together.
-	static const unsigned MaxOctreeDepth = 64;
 };
 
 //! Counts the comparisons of a loader's look-ups in one entry against SWorkLimits::MaxComparisons.

@@ -1,7 +1,5 @@
 #include "COctreeNode.h"
 
-#include "SWorkLimits.h"
-
 #include <algorithm>
 #include <cmath>
 
@@ -107,7 +105,7 @@ void COctreeNode::build(std::vector<STriangle>& triangles, u32 begin, u32 end, u
 	const auto eighth = [&](const STriangle& t) {
 		return (t.Centre.X < middle.X ? 0 : 1) | (t.Centre.Y < middle.Y ? 0 : 2) | (t.Centre.Z < middle.Z ? 0 : 4);
 	};
-	bool split = end - begin > minimalPolysPerNode && depth < SWorkLimits::MaxOctreeDepth &&
+	bool split = end - begin > minimalPolysPerNode && depth < COctreeNode::MaxDepth &&
 		!centres.MinEdge.equals(centres.MaxEdge) && isFinite(centres.MinEdge) && isFinite(centres.MaxEdge) &&
 		isFinite(middle);
 	if (split)

@@ -18,6 +18,11 @@ public:
 		irr::scene::ISceneManager* manager, irr::s32 id = -1);
 	~COctreeNode() override;
 
+	//! Levels of the octree, which its build recurses into, one call per level. Each level halves the span
+	//! of the triangles' centres; the baked city needs half a dozen, and no float span halves more than a
+	//! few hundred times on all three axes together.
+	static const irr::u32 MaxDepth = 64;
+
 	COctreeNode(const COctreeNode&) = delete;
 	COctreeNode& operator=(const COctreeNode&) = delete;
 

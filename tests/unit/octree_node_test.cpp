@@ -1,6 +1,5 @@
 #include "COctreeNode.h"
 #include "NullDeviceTest.h"
-#include "SWorkLimits.h"
 #include "TriangleMesh.h"
 #include "WeldedMesh.h"
 #include "kestrovaMedia.h"
@@ -194,7 +193,7 @@ TEST_F(OctreeNodeTest, MakesALeafWhereASplitWouldPartNothing)
 		{"past the float range", trianglesAround(600, [](u32 i) { return vector3df(i % 2 ? 3e38f : -3e38f, 0.f, 0.f); }),
 			1, false},
 		{"halving for ever", trianglesAround(200, [](u32 i) { return vector3df(std::ldexp(1.f, -int(i)), 0.f, 0.f); }),
-			2 * SWorkLimits::MaxOctreeDepth + 1, true},
+			2 * COctreeNode::MaxDepth + 1, true},
 	};
 	for (const SCity& city : cities)
 	{

@@ -1,4 +1,4 @@
-#include "CCityScene.h"
+#include "CollisionMesh.h"
 #include "NullDeviceTest.h"
 #include "SelectorCheck.h"
 #include "TriangleMesh.h"
