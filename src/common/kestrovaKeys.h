@@ -134,7 +134,8 @@ const irr::u32 EndHoldMs = 1000;
 const irr::f32 LookTravel = 1.f / 40.f;
 } // namespace pad
 
-//! The heading over the keys on the menu's card and the map's legend.
+//! The heading over the keys on the menu's card and the map's legend, and the one over the pad's column.
 const char* const Heading = "Steuerung";
+const char* const PadHeading = "Gamepad";
 } // namespace keys
 } // namespace kestrova
