@@ -49,14 +49,6 @@ hold_pad()
 	sleep 0.3
 }
 
-expect_change()
-{
-	local what=$1 before=$2 after=$3 floor=$4 changed
-	changed=$(e2e_differing_pixels "$before" "$after")
-	e2e_note "$what changed $changed pixels"
-	[ "$changed" -gt "$floor" ] || e2e_fail "$what changed only $changed pixels, not more than $floor"
-}
-
 expect_still()
 {
 	local what=$1 before=$2 after=$3 ceiling=$4 changed
@@ -81,15 +73,7 @@ grep -q "Found joystick 0, 8 axes, 11 buttons 'Kestrova test pad'" "$E2E_LOG" ||
 pad rest
 sleep 1
 
-first=$(e2e_shot "$demo" scene)
-sleep 0.5
-again=$(e2e_shot "$demo" scene-again)
-sleep 0.5
-still=$(e2e_shot "$demo" scene-still)
-quiet=$(e2e_differing_pixels "$first" "$again")
-later=$(e2e_differing_pixels "$again" "$still")
-[ "$later" -lt "$quiet" ] && quiet=$later
-e2e_note "nothing steered: $quiet pixels changed"
+e2e_measure_quiet
 floor=$((quiet * 4 + 20000))
 
 # Forward by the arrow key and back by the stick for as long: the figure stands where it started, and the
@@ -112,7 +96,7 @@ sleep 0.5
 pad axis 3 3000
 sleep 0.3
 turned=$(e2e_shot "$demo" turned)
-expect_change "turning with the right stick" "$back" "$turned" "$floor"
+e2e_expect_change "turning with the right stick" "$back" "$turned" "$floor"
 sleep 0.5
 rested=$(e2e_shot "$demo" turned-rested)
 expect_still "the stick resting off-centre" "$turned" "$rested" $((quiet * 2 + 2000))
@@ -120,17 +104,17 @@ pad axis 3 0
 
 hold_pad axis 5 32767 1 -32767
 closer=$(e2e_shot "$demo" zoomed-in)
-expect_change "zooming in with the right trigger" "$rested" "$closer" "$floor"
+e2e_expect_change "zooming in with the right trigger" "$rested" "$closer" "$floor"
 hold_pad axis 2 32767 1 -32767
 further=$(e2e_shot "$demo" zoomed-out)
-expect_change "zooming out with the left trigger" "$closer" "$further" "$floor"
+e2e_expect_change "zooming out with the left trigger" "$closer" "$further" "$floor"
 
 hold_pad button 6 1 0.2
 map=$(e2e_shot "$demo" map)
-expect_change "showing the map with Back" "$further" "$map" 100000
+e2e_expect_change "showing the map with Back" "$further" "$map" 100000
 hold_pad button 6 1 0.2
 unmapped=$(e2e_shot "$demo" map-hidden)
-expect_change "hiding the map with Back" "$map" "$unmapped" 100000
+e2e_expect_change "hiding the map with Back" "$map" "$unmapped" 100000
 
 # The car stands to the figure's right: turn the camera towards it, start it with the D-pad, stop it again.
 xdotool mousemove_relative -- 320 0
@@ -142,7 +126,7 @@ hold_pad axis 7 -32767 0.2
 hold_pad axis 7 -32767 0.2
 sleep 1
 driven=$(e2e_shot "$demo" car-driven)
-expect_change "driving the car with the D-pad" "$parked" "$driven" $((quiet * 4 + 5000))
+e2e_expect_change "driving the car with the D-pad" "$parked" "$driven" $((quiet * 4 + 5000))
 hold_pad axis 7 32767 0.2
 hold_pad axis 7 32767 0.2
 sleep 0.3
@@ -172,7 +156,7 @@ sleep 1
 xdotool keyup Down
 sleep 0.3
 keys=$(e2e_shot "$demo" keys-after-unplug)
-expect_change "walking by key after the pad was unplugged" "$stays" "$keys" "$floor"
+e2e_expect_change "walking by key after the pad was unplugged" "$stays" "$keys" "$floor"
 e2e_key Escape
 e2e_expect_exit 0 10 "$E2E_MENU_CAPTION"
 
