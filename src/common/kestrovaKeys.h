@@ -59,14 +59,12 @@ enum E_PAD_BUTTON
 	EPB_START
 };
 
-//! The gamepad's control for an action: its axes and its buttons, each list in the order the action's
-//! comment names its parts where it has parts, and how the pictures and the English documents name it.
-//! A stick is its across and its up-down axis.
+//! The gamepad's control for an action: its axes and its buttons, each in the order the action's comment
+//! names its parts where it has parts, and how the pictures and the English documents name it. A stick is
+//! its across and its up-down axis; the rows say which of the two lists their controls use.
 struct SPadControl
 {
-	irr::u32 AxisCount;
 	irr::u8 Axes[2];
-	irr::u32 ButtonCount;
 	irr::u8 Buttons[2];
 	const char* Label;
 	const char* English;
@@ -88,15 +86,15 @@ struct SKeyRow
 
 constexpr SKeyRow Rows[] = {
 	{EDA_WALK, 4, {irr::KEY_UP, irr::KEY_DOWN, irr::KEY_LEFT, irr::KEY_RIGHT}, "Pfeiltasten", "gehen", "arrow keys",
-		{2, {EPA_LEFT_X, EPA_LEFT_Y}, 0, {}, "linker Stick", "left stick"}},
+		{{EPA_LEFT_X, EPA_LEFT_Y}, {}, "linker Stick", "left stick"}},
 	{EDA_LOOK, 0, {}, "Maus", "Kamera drehen", "mouse",
-		{2, {EPA_RIGHT_X, EPA_RIGHT_Y}, 0, {}, "rechter Stick", "right stick"}},
+		{{EPA_RIGHT_X, EPA_RIGHT_Y}, {}, "rechter Stick", "right stick"}},
 	{EDA_ZOOM, 2, {irr::KEY_ADD, irr::KEY_SUBTRACT}, "Ziffernblock + / −", "Zoom", "keypad",
-		{2, {EPA_RIGHT_TRIGGER, EPA_LEFT_TRIGGER}, 2, {EPB_RB, EPB_LB}, "RT / LT", "triggers"}},
+		{{EPA_RIGHT_TRIGGER, EPA_LEFT_TRIGGER}, {EPB_RB, EPB_LB}, "RT / LT", "triggers"}},
 	{EDA_DRIVE, 4, {irr::KEY_KEY_W, irr::KEY_KEY_S, irr::KEY_KEY_A, irr::KEY_KEY_D}, "W A S D", "Auto fahren",
-		"W, A, S and D", {2, {EPA_DPAD_Y, EPA_DPAD_X}, 0, {}, "Steuerkreuz", "D-pad"}},
-	{EDA_MAP, 1, {irr::KEY_TAB}, "TAB", "Stadtplan", "TAB", {0, {}, 1, {EPB_BACK}, "Back", "Back button"}},
-	{EDA_END, 1, {irr::KEY_ESCAPE}, "ESC", "Ende", "ESC", {0, {}, 1, {EPB_START}, "Start halten", "Start button"}},
+		"W, A, S and D", {{EPA_DPAD_Y, EPA_DPAD_X}, {}, "Steuerkreuz", "D-pad"}},
+	{EDA_MAP, 1, {irr::KEY_TAB}, "TAB", "Stadtplan", "TAB", {{}, {EPB_BACK}, "Back", "Back button"}},
+	{EDA_END, 1, {irr::KEY_ESCAPE}, "ESC", "Ende", "ESC", {{}, {EPB_START}, "Start halten", "Start button"}},
 };
 static_assert(std::size(Rows) == EDA_COUNT, "one row an action");
 
