@@ -8,6 +8,8 @@ source "$(dirname "$0")/lib.sh"
 : "${KESTROVA_FAKE_PAD:?KESTROVA_FAKE_PAD must name the stand-in pad library}"
 fifo="$E2E_SHOTS/pad"
 mkfifo "$fifo"
+# Every program the test starts gets the stand-in; it answers only an open of /dev/input/js0, which only
+# the demo makes.
 export KESTROVA_TEST_PAD=$fifo LD_PRELOAD=$KESTROVA_FAKE_PAD
 
 # Writes one Linux joystick record, js_event: time, value, type, number, little-endian. Straight from the
