@@ -28,8 +28,12 @@ const int ItemIndent = 6;
 
 //! The card that carries the controls: the widgets, their labels and a margin.
 const core::recti Card(172, 60, 678, 308);
-//! The smaller card below it that tells the demo's keys and the gamepad's controls.
-const core::recti KeysCard(172, 326, 678, 497);
+//! The smaller card below it that tells the demo's keys and the gamepad's controls: the first row's
+//! baseline under its top, the rows' spacing, and its margin under the last row's baseline; it grows with
+//! the rows.
+const int KeysFirstBaseline = 49, KeysRowSpacing = 21, KeysBottomMargin = 17;
+const core::recti KeysCard(172, 326, 678,
+	326 + KeysFirstBaseline + (kestrova::keys::EDA_COUNT - 1) * KeysRowSpacing + KeysBottomMargin);
 
 using paint::SRgb;
 using paint::roundedRectangle;
@@ -193,7 +197,7 @@ void paintKeys(cairo_t* cr, const CCairoFont& roman, const CCairoFont& italic)
 	for (unsigned i = 0; i < kestrova::keys::EDA_COUNT; ++i)
 	{
 		const kestrova::keys::SKeyRow& row = kestrova::keys::Rows[i];
-		const double baseline = top + 49 + i * 21;
+		const double baseline = top + KeysFirstBaseline + i * KeysRowSpacing;
 		cairo_set_font_face(cr, roman.getFace());
 		setColour(cr, Ink);
 		showText(cr, row.Label, left, baseline);
