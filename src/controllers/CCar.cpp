@@ -75,14 +75,20 @@ void CCar::onKeyEvent(const SEvent& event)
 		return;
 
 	// Press and release both count, and so does every auto-repeated press.
-	const EKEY_CODE* keys = kestrova::keys::row(kestrova::keys::EDA_DRIVE).Codes;
-	const EKEY_CODE key = event.KeyInput.Key;
-	if (key == keys[0])
+	const kestrova::keys::SKeyRow& keys = kestrova::keys::row(kestrova::keys::EDA_DRIVE);
+	for (u32 part = 0; part < keys.CodeCount; ++part)
+		if (event.KeyInput.Key == keys.Codes[part])
+			step(part);
+}
+
+void CCar::step(u32 part)
+{
+	if (part == 0)
 		Speed += SpeedStep;
-	else if (key == keys[1])
+	else if (part == 1)
 		Speed -= SpeedStep;
-	else if (key == keys[2])
+	else if (part == 2)
 		steer(-SteerStep);
-	else if (key == keys[3])
+	else if (part == 3)
 		steer(SteerStep);
 }

@@ -3,7 +3,7 @@
 #include <irrlicht.h>
 
 //! The drivable car: a body node with four wheel nodes as its children, steered with
-//! W, A, S and D. Owns none of the nodes; they belong to the scene.
+//! W, A, S and D or the gamepad's D-pad. Owns none of the nodes; they belong to the scene.
 //! Speed is in world units per drawn frame, angles in degrees.
 class CCar
 {
@@ -21,6 +21,8 @@ public:
 	void update();
 	//! W and S change the speed, A and D steer; press and release each count once.
 	void onKeyEvent(const irr::SEvent& event);
+	//! One step of the driving row's control `part`: faster, slower, steer left, steer right.
+	void step(irr::u32 part);
 
 private:
 	irr::scene::ISceneNode* Body;

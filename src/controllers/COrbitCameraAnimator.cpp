@@ -20,7 +20,8 @@ const EKEY_CODE ZoomOutKey = kestrova::keys::row(kestrova::keys::EDA_ZOOM).Codes
 
 COrbitCameraAnimator::COrbitCameraAnimator(scene::ISceneManager* sceneManager, gui::ICursorControl* cursorControl,
 	scene::ISceneNode* targetNode, const kestrova::camera::SOrbitSettings& settings)
-	: Now(settings), MinPitch(0), MaxPitch(0), ZoomInHeld(false), ZoomOutHeld(false), TargetNode(targetNode),
+	: Now(settings), MinPitch(0), MaxPitch(0), ZoomInHeld(false), ZoomOutHeld(false), StickTurn(0), StickTilt(0),
+	  PadZoom{false, false}, TargetNode(targetNode),
 	  SceneManager(sceneManager), CursorControl(cursorControl), Centre(0.5f, 0.5f)
 {
 	centerCursor();
@@ -43,7 +44,9 @@ void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
 		return;
 	scene::ICameraSceneNode* camera = static_cast<scene::ICameraSceneNode*>(node);
 
-	const core::position2df cursor = CursorControl->getRelativePosition();
+	// The stick moves as a mouse would, beside the mouse.
+	const core::position2df cursor = CursorControl->getRelativePosition() +
+		core::position2df(StickTurn, StickTilt) * kestrova::keys::pad::LookTravel;
 
 	// One turn at most per frame; exactly 360 is left as it is.
 	Now.Yaw += (cursor.X - Centre.X) * Now.MouseSpeed;
@@ -54,8 +57,9 @@ void COrbitCameraAnimator::animateNode(scene::ISceneNode* node, u32)
 
 	Now.Pitch = core::clamp(Now.Pitch + (cursor.Y - Centre.Y) * Now.MouseSpeed, MinPitch, MaxPitch);
 
-	if (ZoomInHeld != ZoomOutHeld)
-		Now.Distance = core::clamp(Now.Distance + (ZoomInHeld ? -Now.ZoomStep : Now.ZoomStep), Now.MinDistance,
+	const bool zoomIn = ZoomInHeld || PadZoom[0];
+	if (zoomIn != (ZoomOutHeld || PadZoom[1]))
+		Now.Distance = core::clamp(Now.Distance + (zoomIn ? -Now.ZoomStep : Now.ZoomStep), Now.MinDistance,
 			Now.MaxDistance);
 
 	// Next frame measures the mouse's travel from the centre again.
@@ -89,6 +93,14 @@ bool COrbitCameraAnimator::OnEvent(const SEvent& event)
 	return false;
 }
 
+void COrbitCameraAnimator::setPad(f32 turn, f32 tilt, const bool zoom[2])
+{
+	StickTurn = turn;
+	StickTilt = tilt;
+	PadZoom[0] = zoom[0];
+	PadZoom[1] = zoom[1];
+}
+
 scene::ISceneNodeAnimator* COrbitCameraAnimator::createClone(scene::ISceneNode*, scene::ISceneManager* newManager)
 {
 	// Handing the pitch bounds back as view elevations reproduces them unchanged,
@@ -100,6 +112,7 @@ scene::ISceneNodeAnimator* COrbitCameraAnimator::createClone(scene::ISceneNode*,
 		new COrbitCameraAnimator(newManager ? newManager : SceneManager, CursorControl, TargetNode, settings);
 	clone->ZoomInHeld = ZoomInHeld;
 	clone->ZoomOutHeld = ZoomOutHeld;
+	clone->setPad(StickTurn, StickTilt, PadZoom);
 	return clone;
 }
 

@@ -20,6 +20,11 @@ public:
 	//! Picks out the two zoom keys; true when the event was one of them.
 	bool OnEvent(const irr::SEvent& event) override;
 
+	//! The gamepad's stick, -1 to 1 each way (right, down), turns the camera every frame as the mouse moved by
+	//! kestrova::keys::pad::LookTravel of the window would for a full push; its zoom controls, in and
+	//! out, zoom as the keys do, beside them.
+	void setPad(irr::f32 turn, irr::f32 tilt, const bool zoom[2]);
+
 	irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode* node,
 		irr::scene::ISceneManager* newManager = 0) override;
 
@@ -32,6 +37,9 @@ private:
 	irr::f32 MaxPitch;
 	bool ZoomInHeld;
 	bool ZoomOutHeld;
+	irr::f32 StickTurn;
+	irr::f32 StickTilt;
+	bool PadZoom[2];
 	irr::scene::ISceneNode* TargetNode;
 	irr::scene::ISceneManager* SceneManager;
 	irr::gui::ICursorControl* CursorControl;

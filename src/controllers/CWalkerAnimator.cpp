@@ -14,7 +14,8 @@ const u32 NoTimeYet = 0xFFFFFFFF;
 } // namespace
 
 CWalkerAnimator::CWalkerAnimator(scene::ICameraSceneNode* camera, f32 speed)
-	: Speed(speed), LastTime(NoTimeYet), Standing(true), KeyHeld{false, false, false, false}, Camera(camera)
+	: Speed(speed), LastTime(NoTimeYet), Standing(true), KeyHeld{false, false, false, false},
+	  StickHeld{false, false, false, false}, Camera(camera)
 {
 }
 
@@ -27,10 +28,10 @@ void CWalkerAnimator::animateNode(scene::ISceneNode* node, u32 timeMs)
 	const f32 elapsed = (f32)(timeMs - LastTime);
 	LastTime = timeMs;
 
-	const bool forward = KeyHeld[Forward];
-	const bool back = KeyHeld[Back];
-	const bool left = KeyHeld[Left];
-	const bool right = KeyHeld[Right];
+	const bool forward = KeyHeld[Forward] || StickHeld[Forward];
+	const bool back = KeyHeld[Back] || StickHeld[Back];
+	const bool left = KeyHeld[Left] || StickHeld[Left];
+	const bool right = KeyHeld[Right] || StickHeld[Right];
 
 	// A loop is set only when the state changes, so a running one is never restarted.
 	scene::IAnimatedMeshSceneNode* figure = static_cast<scene::IAnimatedMeshSceneNode*>(node);
@@ -103,6 +104,12 @@ bool CWalkerAnimator::OnEvent(const SEvent& event)
 	return false;
 }
 
+void CWalkerAnimator::setStickHeld(const bool held[4])
+{
+	for (s32 i = 0; i < KeyCount; ++i)
+		StickHeld[i] = held[i];
+}
+
 scene::ISceneNodeAnimator* CWalkerAnimator::createClone(scene::ISceneNode*, scene::ISceneManager*)
 {
 	CWalkerAnimator* clone = new CWalkerAnimator(Camera, Speed);
@@ -110,5 +117,6 @@ scene::ISceneNodeAnimator* CWalkerAnimator::createClone(scene::ISceneNode*, scen
 	clone->Standing = Standing;
 	for (s32 i = 0; i < KeyCount; ++i)
 		clone->KeyHeld[i] = KeyHeld[i];
+	clone->setStickHeld(StickHeld);
 	return clone;
 }

@@ -17,6 +17,10 @@ public:
 	//! Picks out the four arrow keys; true when the event was one of them.
 	bool OnEvent(const irr::SEvent& event) override;
 
+	//! The directions the gamepad's stick holds, in the order of the arrow keys; they walk as those keys do,
+	//! beside them.
+	void setStickHeld(const bool held[4]);
+
 	irr::scene::ISceneNodeAnimator* createClone(irr::scene::ISceneNode* node,
 		irr::scene::ISceneManager* newManager = 0) override;
 
@@ -34,5 +38,6 @@ private:
 	irr::u32 LastTime;
 	bool Standing;
 	bool KeyHeld[KeyCount];
+	bool StickHeld[KeyCount];
 	irr::scene::ICameraSceneNode* Camera;
 };

@@ -2,6 +2,7 @@
 
 #include "CCheckedArchive.h"
 #include "CCityScene.h"
+#include "CPadDevice.h"
 #include "CStopSignals.h"
 #include "CWithoutMipMaps.h"
 #include "kestrovaKeys.h"
@@ -60,12 +61,19 @@ CCityDemo::CCityDemo(SLaunchSettings settings) : Settings(settings), Device(0), 
 {
 }
 
+CCityDemo::~CCityDemo() = default;
+
 void CCityDemo::run()
 {
 	Device = createDemoDevice(Settings, this);
 	if (!Device)
 		return;
 
+	// None found leaves the list empty, and nothing else changes.
+	core::array<SJoystickInfo> pads;
+	Device->activateJoysticks(pads);
+	for (u32 i = 0; i < pads.size() && i < CPadInput::NoPad; ++i)
+		Pads.push_back(std::make_unique<CPadDevice>(pads[i].Joystick));
 	CCheckedArchive::mount(Device->getFileSystem(), kestrova::media::Archive);
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
@@ -86,6 +94,9 @@ void CCityDemo::run()
 	SFrameRateCaption caption;
 	while (Device->run() && driver && !CStopSignals::received())
 	{
+		checkPads();
+		if (Scene->isEndAsked())
+			break;
 		if (!Device->isWindowActive())
 			continue;
 
@@ -99,6 +110,7 @@ void CCityDemo::run()
 	Device = 0;
 	delete Scene;
 	Scene = 0;
+	Pads.clear();
 	device->drop();
 }
 
@@ -111,6 +123,22 @@ void CCityDemo::showLoadingText()
 	if (gui::IGUIFont* font = env->getFont(kestrova::media::LoadingFont))
 		env->getSkin()->setFont(font);
 	env->addStaticText(L"Laden...", kestrova::demo::LoadingText, false, true, 0, -1);
+}
+
+void CCityDemo::checkPads()
+{
+	for (u32 i = 0; i < Pads.size(); ++i)
+	{
+		if (!Pads[i])
+			continue;
+		if (Pads[i]->poll())
+		{
+			Scene->setPadAxesBeyond(u8(i), Pads[i]->getAxesBeyond());
+			continue;
+		}
+		Pads[i].reset();
+		Scene->unplugPad(u8(i));
+	}
 }
 
 bool CCityDemo::OnEvent(const SEvent& event)

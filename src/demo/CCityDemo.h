@@ -4,7 +4,11 @@
 
 #include <irrlicht.h>
 
+#include <memory>
+#include <vector>
+
 class CCityScene;
+class CPadDevice;
 
 //! The demo window: its device, the loading frame, the frame loop and the keys that belong to the window.
 //! The scene it shows is a CCityScene of its own, built once the loading frame is up and deleted before the
@@ -13,6 +17,7 @@ class CCityDemo : public irr::IEventReceiver
 {
 public:
 	explicit CCityDemo(SLaunchSettings settings);
+	~CCityDemo();
 
 	CCityDemo(const CCityDemo&) = delete;
 	CCityDemo& operator=(const CCityDemo&) = delete;
@@ -28,10 +33,13 @@ public:
 
 private:
 	void showLoadingText();
+	void checkPads();
 
 	SLaunchSettings Settings;
 	irr::IrrlichtDevice* Device;
 	CCityScene* Scene;
+	//! The joysticks the device opened, each read beside it, in the engine's order; null once unplugged.
+	std::vector<std::unique_ptr<CPadDevice>> Pads;
 };
 
 //! The demo window's running caption, formatted only when the frame rate changes.

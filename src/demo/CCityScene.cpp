@@ -283,6 +283,17 @@ bool CCityScene::onEvent(const SEvent& event)
 	if (!active)
 		return false;
 
+	SPadActions pad;
+	if (event.EventType == EET_JOYSTICK_INPUT_EVENT &&
+		Pad.onEvent(event.JoystickEvent, Device->getTimer()->getTime(), pad))
+	{
+		ShowMap = ShowMap != pad.ToggleMap;
+		EndAsked = EndAsked || pad.End;
+		if (active == Camera)
+			applyPad(pad);
+		return true;
+	}
+
 	active->OnEvent(event);
 	if (active == Camera)
 	{
@@ -293,6 +304,24 @@ bool CCityScene::onEvent(const SEvent& event)
 			Car->onKeyEvent(event);
 	}
 	return true;
+}
+
+void CCityScene::unplugPad(u8 joystick)
+{
+	if (Pad.unplug(joystick))
+		applyPad(SPadActions());
+}
+
+void CCityScene::applyPad(const SPadActions& actions)
+{
+	CameraAnimator->setPad(actions.Turn, actions.Tilt, actions.Zoom);
+	if (WalkerAnimator)
+		WalkerAnimator->setStickHeld(actions.Walk);
+	if (!Car)
+		return;
+	for (u32 part = 0; part < 4; ++part)
+		for (u32 i = 0; i < actions.Drive[part]; ++i)
+			Car->step(part);
 }
 
 f64 angleBetween(const core::vector3df& a, const core::vector3df& b)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CPadInput.h"
+
 #include <irrlicht.h>
 
 class CCar;
@@ -29,8 +31,19 @@ public:
 	void drawScene();
 
 	//! TAB shows or hides the map on its release. Every event goes to the active camera and, while that
-	//! is the scene's own, to the camera, the walker and the car. True when the scene took the event.
+	//! is the scene's own, to the camera, the walker and the car; a gamepad's through CPadInput. True when
+	//! the scene took the event.
 	bool onEvent(const irr::SEvent& event);
+
+	//! The axes of the engine's pad `joystick` that its events leave out, read beside it.
+	void setPadAxesBeyond(irr::u8 joystick, const irr::s16* values) { Pad.setAxesBeyond(joystick, values); }
+
+	//! The engine's pad `joystick` is gone: if it was the one followed, nothing it held stays held.
+	void unplugPad(irr::u8 joystick);
+
+	//! The gamepad has asked to end the demo.
+	bool isEndAsked() const { return EndAsked; }
+	const CPadInput& getPadInput() const { return Pad; }
 
 	bool isMapShown() const { return ShowMap; }
 	irr::video::ITexture* getMapTexture() const { return MapTexture; }
@@ -50,6 +63,7 @@ public:
 
 private:
 	void addCity();
+	void applyPad(const SPadActions& actions);
 	void addWalker();
 	void addCamera();
 	void addTram();
@@ -70,6 +84,8 @@ private:
 	irr::scene::IAnimatedMeshSceneNode* TramNode;
 	CCar* Car;
 	bool ShowMap;
+	CPadInput Pad;
+	bool EndAsked = false;
 	irr::scene::ILightSceneNode* SunLight = nullptr;
 };
 

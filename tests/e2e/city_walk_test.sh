@@ -3,16 +3,6 @@
 # the map, and ESC ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
-# Changes between two screenshots of a scene with nothing steered are small (breathing figure, tram
-# far off); steering must change many times as much.
-expect_change()
-{
-	local what=$1 before=$2 after=$3 floor=$4 changed
-	changed=$(e2e_differing_pixels "$before" "$after")
-	e2e_note "$what changed $changed pixels"
-	[ "$changed" -gt "$floor" ] || e2e_fail "$what changed only $changed pixels, not more than $floor"
-}
-
 # The car moves a fixed step per drawn frame, so on a slow machine it takes longer: look again until
 # the change shows, for up to TIMEOUT seconds.
 expect_change_within()
@@ -45,17 +35,8 @@ e2e_note "caption: $caption"
 triangles=${caption##*Triangles:}
 [ "$triangles" -gt 1000 ] || e2e_fail "only $triangles triangles drawn"
 
-# Frames reach the X server in bands, so one screenshot may catch a frame half drawn: of two quiet
-# pairs the smaller change counts.
-first=$(e2e_shot "$demo" scene)
-sleep 0.5
-again=$(e2e_shot "$demo" scene-again)
-sleep 0.5
-still=$(e2e_shot "$demo" scene-still)
-quiet=$(e2e_differing_pixels "$first" "$again")
-later=$(e2e_differing_pixels "$again" "$still")
-[ "$later" -lt "$quiet" ] && quiet=$later
-e2e_note "nothing steered: $quiet pixels changed"
+# Steering must change many times as much as the quiet scene does.
+e2e_measure_quiet
 floor=$((quiet * 4 + 20000))
 
 # The car stands 300 units to the figure's right: turn the camera towards it, then drive it off.
@@ -73,28 +54,28 @@ sleep 0.3
 
 hold_key Up 1.5
 walked=$(e2e_shot "$demo" walked)
-expect_change "walking forward" "$still" "$walked" "$floor"
+e2e_expect_change "walking forward" "$still" "$walked" "$floor"
 
 xdotool mousemove_relative -- 160 0
 sleep 0.5
 turned=$(e2e_shot "$demo" turned)
-expect_change "turning the camera" "$walked" "$turned" "$floor"
+e2e_expect_change "turning the camera" "$walked" "$turned" "$floor"
 
 hold_key KP_Add 1
 closer=$(e2e_shot "$demo" zoomed-in)
-expect_change "zooming in" "$turned" "$closer" "$floor"
+e2e_expect_change "zooming in" "$turned" "$closer" "$floor"
 hold_key KP_Subtract 1
 further=$(e2e_shot "$demo" zoomed-out)
-expect_change "zooming out" "$closer" "$further" "$floor"
+e2e_expect_change "zooming out" "$closer" "$further" "$floor"
 
 e2e_key Tab
 sleep 0.5
 map=$(e2e_shot "$demo" map)
-expect_change "showing the map" "$further" "$map" 100000
+e2e_expect_change "showing the map" "$further" "$map" 100000
 e2e_key Tab
 sleep 0.5
 unmapped=$(e2e_shot "$demo" map-hidden)
-expect_change "hiding the map" "$map" "$unmapped" 100000
+e2e_expect_change "hiding the map" "$map" "$unmapped" 100000
 
 e2e_running || e2e_fail "the demo ended on its own"
 e2e_key Escape

@@ -205,6 +205,33 @@ e2e_differing_pixels()
 	compare -metric AE -fuzz "${3:-5}%" "$1" "$2" null: 2>&1 || true
 }
 
+# Takes three screenshots of the demo window half a second apart with nothing steered, and sets quiet to how
+# many pixels change between two of them (breathing figure, tram far off) and still to the last one. Frames
+# reach the X server in bands, so one screenshot may catch a frame half drawn: of the two pairs the smaller
+# change counts.
+e2e_measure_quiet()
+{
+	local first again later
+	first=$(e2e_shot "$demo" scene)
+	sleep 0.5
+	again=$(e2e_shot "$demo" scene-again)
+	sleep 0.5
+	still=$(e2e_shot "$demo" scene-still)
+	quiet=$(e2e_differing_pixels "$first" "$again")
+	later=$(e2e_differing_pixels "$again" "$still")
+	[ "$later" -lt "$quiet" ] && quiet=$later
+	e2e_note "nothing steered: $quiet pixels changed"
+}
+
+# Fails unless more than FLOOR pixels differ between the screenshots BEFORE and AFTER of steering WHAT.
+e2e_expect_change()
+{
+	local what=$1 before=$2 after=$3 floor=$4 changed
+	changed=$(e2e_differing_pixels "$before" "$after")
+	e2e_note "$what changed $changed pixels"
+	[ "$changed" -gt "$floor" ] || e2e_fail "$what changed only $changed pixels, not more than $floor"
+}
+
 # Sends window ID what a window manager sends on a click on its close box.
 e2e_close_box()
 {

@@ -227,8 +227,8 @@ TEST(Contract, EachKeyOfTheTableDoesWhatItsRowSays)
 	}
 }
 
-// The README, the manual page and the package descriptions each name every key of the table, as a word of
-// its own (ignoring case, and line breaks within the name).
+// The README, the manual page and the package descriptions each name every key and pad control of the table,
+// as a word of its own (ignoring case, and line breaks within the name).
 TEST(Contract, EveryDocumentNamesEachKeyOfTheTable)
 {
 	for (const char* document : {"README.md", "dist/kestrova.6", "dist/org.devozir.kestrova.metainfo.xml", "debian/control"})
@@ -239,10 +239,13 @@ TEST(Contract, EveryDocumentNamesEachKeyOfTheTable)
 		std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
 		text = std::regex_replace(text, std::regex("\\s+"), " ");
 		for (const kestrova::keys::SKeyRow& row : kestrova::keys::Rows)
-		{
-			const std::regex name("\\b" + std::regex_replace(std::string(row.English), std::regex(" "), "\\s+") + "\\b",
-				std::regex::icase);
-			EXPECT_TRUE(std::regex_search(text, name)) << "no " << row.English;
-		}
+			for (const char* english : {row.English, row.Pad.English})
+			{
+				if (!english)
+					continue;
+				const std::regex name("\\b" + std::regex_replace(std::string(english), std::regex(" "), "\\s+") + "\\b",
+					std::regex::icase);
+				EXPECT_TRUE(std::regex_search(text, name)) << "no " << english;
+			}
 	}
 }

@@ -88,8 +88,8 @@ TEST_F(MenuPicture, CarriesItsTitleAboveTheWidgets)
 	EXPECT_GT(ink, 500u);
 }
 
-// The keys panel below the card: dark text in both its columns (a heading and three keys on the left,
-// three keys on the right), where the picture would show only the pale skyline.
+// The keys panel below the card: dark text in its three columns (a heading and six keys, a heading and
+// six pad controls, six actions), where the picture would show only the pale skyline.
 TEST_F(MenuPicture, TellsTheDemosKeysBelowTheCard)
 {
 	ASSERT_NE(Picture, nullptr);
@@ -100,8 +100,9 @@ TEST_F(MenuPicture, TellsTheDemosKeysBelowTheCard)
 		u32 Lines;
 	};
 	const SColumn columns[] = {
-		{"left column", {172, 310, 425, 440}, 4},
-		{"right column", {425, 310, 678, 440}, 3},
+		{"keys", {172, 310, 345, 505}, 7},
+		{"pad controls", {345, 310, 452, 505}, 7},
+		{"actions", {452, 310, 678, 505}, 6},
 	};
 	for (const SColumn& column : columns)
 	{

@@ -378,34 +378,48 @@ void CMapPainter::legend()
 	northArrow(MapSize.Width - 48.0, y + 50.0);
 }
 
-//! The demo's keys, under the title where the city leaves room: the key in the title's second colour,
-//! what it does beside it.
+//! The demo's keys and the gamepad's controls, under the title where the city leaves room: the key and
+//! the pad's control, under a heading of its own, in the title's second colour, what they do beside them.
 void CMapPainter::keys()
 {
 	const f64 x = 26.0, y = 112.0;
-	cairo_set_font_face(Cr, Italic.getFace());
-	cairo_set_font_size(Cr, 14.0);
-	setColour(Cr, Halo);
-	cairo_move_to(Cr, x, y);
-	cairo_show_text(Cr, kestrova::keys::Heading);
 	cairo_set_font_face(Cr, Sans.getFace());
-	cairo_set_font_size(Cr, 13.0);
-	f64 keyWidth = 0.0;
+	cairo_set_font_size(Cr, 12.0);
+	f64 keyWidth = 0.0, padWidth = 0.0;
 	for (const kestrova::keys::SKeyRow& key : kestrova::keys::Rows)
 	{
 		cairo_text_extents_t extents;
 		cairo_text_extents(Cr, key.Label, &extents);
 		keyWidth = std::max(keyWidth, extents.x_advance);
+		cairo_text_extents(Cr, key.Pad.Label ? key.Pad.Label : "", &extents);
+		padWidth = std::max(padWidth, extents.x_advance);
 	}
+	const f64 padX = x + keyWidth + 10.0, meaningX = padX + padWidth + 10.0;
+
+	cairo_set_font_face(Cr, Italic.getFace());
+	cairo_set_font_size(Cr, 14.0);
+	setColour(Cr, Halo);
+	cairo_move_to(Cr, x, y);
+	cairo_show_text(Cr, kestrova::keys::Heading);
+	cairo_move_to(Cr, padX, y);
+	cairo_show_text(Cr, kestrova::keys::PadHeading);
+	cairo_set_font_face(Cr, Sans.getFace());
+	cairo_set_font_size(Cr, 12.0);
 	for (u32 i = 0; i < kestrova::keys::EDA_COUNT; ++i)
 	{
+		const kestrova::keys::SKeyRow& key = kestrova::keys::Rows[i];
 		const f64 row = y + 22.0 + i * 20.0;
 		setColour(Cr, Plaza);
 		cairo_move_to(Cr, x, row);
-		cairo_show_text(Cr, kestrova::keys::Rows[i].Label);
+		cairo_show_text(Cr, key.Label);
+		if (key.Pad.Label)
+		{
+			cairo_move_to(Cr, padX, row);
+			cairo_show_text(Cr, key.Pad.Label);
+		}
 		setColour(Cr, Halo);
-		cairo_move_to(Cr, x + keyWidth + 10.0, row);
-		cairo_show_text(Cr, kestrova::keys::Rows[i].Meaning);
+		cairo_move_to(Cr, meaningX, row);
+		cairo_show_text(Cr, key.Meaning);
 	}
 }
 

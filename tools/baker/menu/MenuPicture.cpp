@@ -28,8 +28,12 @@ const int ItemIndent = 6;
 
 //! The card that carries the controls: the widgets, their labels and a margin.
 const core::recti Card(172, 60, 678, 308);
-//! The smaller card below it that tells the demo's keys.
-const core::recti KeysCard(172, 326, 678, 432);
+//! The smaller card below it that tells the demo's keys and the gamepad's controls: the first row's
+//! baseline under its top, the rows' spacing, and its margin under the last row's baseline; it grows with
+//! the rows.
+const int KeysFirstBaseline = 49, KeysRowSpacing = 21, KeysBottomMargin = 17;
+const core::recti KeysCard(172, 326, 678,
+	326 + KeysFirstBaseline + (kestrova::keys::EDA_COUNT - 1) * KeysRowSpacing + KeysBottomMargin);
 
 using paint::SRgb;
 using paint::roundedRectangle;
@@ -160,37 +164,51 @@ void showText(cairo_t* cr, const char* utf8, double x, double y)
 	cairo_show_text(cr, utf8);
 }
 
-//! The demo's keys and what they do, in two columns under the lists' labels: the key upright, its
-//! action in italics, the actions of a column lined up.
+//! The widest of the labels that `text` picks from each row of the input table.
+template <typename Text> double widest(cairo_t* cr, Text text)
+{
+	double width = 0;
+	for (const kestrova::keys::SKeyRow& row : kestrova::keys::Rows)
+		width = std::max(width, textWidth(cr, text(row)));
+	return width;
+}
+
+//! The demo's keys, the gamepad's controls and what they do, a row an action under the resolution list's
+//! label: the key upright, the pad's control upright in the headings' colour under its own heading, the
+//! action in italics, each column lined up.
 void paintKeys(cairo_t* cr, const CCairoFont& roman, const CCairoFont& italic)
 {
 	paintCard(cr, KeysCard);
 	const int top = KeysCard.UpperLeftCorner.Y;
+	const double left = ResolutionList.UpperLeftCorner.X + ItemIndent;
+	cairo_set_font_face(cr, roman.getFace());
+	cairo_set_font_size(cr, 15);
+	const double padLeft = left + widest(cr, [](const kestrova::keys::SKeyRow& row) { return row.Label; }) + 24;
+	const double meaningLeft =
+		padLeft + widest(cr, [](const kestrova::keys::SKeyRow& row) { return row.Pad.Label ? row.Pad.Label : ""; }) + 24;
+
 	cairo_set_font_face(cr, italic.getFace());
 	cairo_set_font_size(cr, 17);
 	setColour(cr, Accent);
-	showTracked(cr, kestrova::keys::Heading, ResolutionList.UpperLeftCorner.X + ItemIndent, top + 25, 0.3);
+	showTracked(cr, kestrova::keys::Heading, left, top + 25, 0.3);
+	showTracked(cr, kestrova::keys::PadHeading, padLeft, top + 25, 0.3);
 
-	// The first half of the keys on the left, the rest on the right.
-	const unsigned count = kestrova::keys::EDA_COUNT, rows = (count + 1) / 2;
-	const int lefts[2] = {ResolutionList.UpperLeftCorner.X + ItemIndent, DriverList.UpperLeftCorner.X + ItemIndent};
 	cairo_set_font_size(cr, 15);
-	setColour(cr, Ink);
-	for (unsigned column = 0; column < 2; ++column)
+	for (unsigned i = 0; i < kestrova::keys::EDA_COUNT; ++i)
 	{
-		const unsigned first = column * rows, end = std::min(first + rows, count);
+		const kestrova::keys::SKeyRow& row = kestrova::keys::Rows[i];
+		const double baseline = top + KeysFirstBaseline + i * KeysRowSpacing;
 		cairo_set_font_face(cr, roman.getFace());
-		double keyWidth = 0;
-		for (unsigned i = first; i < end; ++i)
-			keyWidth = std::max(keyWidth, textWidth(cr, kestrova::keys::Rows[i].Label));
-		for (unsigned i = first; i < end; ++i)
+		setColour(cr, Ink);
+		showText(cr, row.Label, left, baseline);
+		if (row.Pad.Label)
 		{
-			const double baseline = top + 49 + (i - first) * 22;
-			cairo_set_font_face(cr, roman.getFace());
-			showText(cr, kestrova::keys::Rows[i].Label, lefts[column], baseline);
-			cairo_set_font_face(cr, italic.getFace());
-			showText(cr, kestrova::keys::Rows[i].Meaning, lefts[column] + keyWidth + 12, baseline);
+			setColour(cr, Accent);
+			showText(cr, row.Pad.Label, padLeft, baseline);
 		}
+		cairo_set_font_face(cr, italic.getFace());
+		setColour(cr, Ink);
+		showText(cr, row.Meaning, meaningLeft, baseline);
 	}
 }
 
