@@ -3,7 +3,7 @@
 #include "CCar.h"
 #include "COctreeNode.h"
 #include "COrbitCameraAnimator.h"
-#include "CShadowCrop.h"
+#include "CShadowScissor.h"
 #include "CShadowVolumeNode.h"
 #include "CSkyNode.h"
 #include "CWalkerAnimator.h"
@@ -47,7 +47,7 @@ const s32 CollisionPolysPerNode = 32;
 // The node casts the shadow of a hull around the parts, which lie in its mesh's space; the volume is its child
 // and goes with it.
 void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShadowPart>& parts,
-	scene::ILightSceneNode* light, CShadowCrop& crop)
+	scene::ILightSceneNode* light, CShadowScissor& scissor)
 {
 	core::matrix4 toMesh;
 	node->getRelativeTransformation().getInverse(toMesh);
@@ -57,7 +57,7 @@ void castHullShadow(scene::IAnimatedMeshSceneNode* node, const std::vector<SShad
 	if (!hull)
 		return;
 	CShadowVolumeNode* volume = new CShadowVolumeNode(hull, light, node, node->getSceneManager());
-	crop.addVolume(volume);
+	scissor.addVolume(volume);
 	volume->drop();
 	hull->drop();
 }
@@ -92,7 +92,7 @@ CCityScene::CCityScene(IrrlichtDevice* device, bool castShadows)
 
 CCityScene::~CCityScene()
 {
-	// The crop knows the shadow volumes, which go with the scene's nodes.
+	// The shadow pass's scissor knows the shadow volumes, which go with the scene's nodes.
 	if (SunLight)
 		Device->getSceneManager()->setLightManager(0);
 	if (CitySelector)
@@ -219,12 +219,13 @@ void CCityScene::addSkyBox()
 
 void CCityScene::addShadows(bool castShadows)
 {
-	// Without a stencil buffer, asked for or given, no light and no shadow volume cost anything. Burning's
-	// Video shades only where two shadow volumes overlap, so it gets none either. The shadows fall on the
-	// town, whose street the volumes end under: without it they would darken the sky.
+	// Without a stencil buffer, asked for or given, no light and no shadow volume cost anything. The shadow
+	// pass's scissor is OpenGL's own, so the other drivers get none either (Burning's Video would shade only
+	// where two shadow volumes overlap). The shadows fall on the town, whose street the volumes end under:
+	// without it they would darken the sky.
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	if (!castShadows || !CityNode || !driver->queryFeature(video::EVDF_STENCIL_BUFFER) ||
-		driver->getDriverType() == video::EDT_BURNINGSVIDEO)
+		driver->getDriverType() != video::EDT_OPENGL)
 		return;
 	scene::ISceneManager* smgr = Device->getSceneManager();
 	// Every material is unlit: the light only casts the shadows.
@@ -232,16 +233,16 @@ void CCityScene::addShadows(bool castShadows)
 	SunLight = smgr->addLightSceneNode(0, middle + kestrova::sun::Direction * SunLightDistance,
 		video::SColorf(1.f, 1.f, 1.f), SunLightDistance);
 	smgr->setShadowColor(kestrova::sun::shadowColour());
-	CShadowCrop* crop = new CShadowCrop(smgr);
-	smgr->setLightManager(crop);
-	crop->drop();
+	CShadowScissor* scissor = new CShadowScissor(smgr);
+	smgr->setLightManager(scissor);
+	scissor->drop();
 
 	// The figure too casts the shadow of a hull, of it standing: a volume of its own bending mesh, rebuilt
 	// every frame, would cost the frame a tenth of its time.
 	if (WalkerNode)
-		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}}, SunLight, *crop);
+		castHullShadow(WalkerNode, {{WalkerNode->getMesh()->getMesh(0), core::IdentityMatrix}}, SunLight, *scissor);
 	if (TramNode)
-		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}}, SunLight, *crop);
+		castHullShadow(TramNode, {{TramNode->getMesh()->getMesh(0), core::IdentityMatrix}}, SunLight, *scissor);
 	if (!Car)
 		return;
 	// One hull for the body and the wheels, its children: they cast one shadow.
@@ -250,7 +251,7 @@ void CCityScene::addShadows(bool castShadows)
 	for (scene::ISceneNode* child : body->getChildren())
 		if (scene::IAnimatedMeshSceneNode* wheel = animatedMeshNode(child))
 			parts.push_back({wheel->getMesh()->getMesh(0), wheel->getRelativeTransformation()});
-	castHullShadow(body, parts, SunLight, *crop);
+	castHullShadow(body, parts, SunLight, *scissor);
 }
 
 void CCityScene::drawFrame()

@@ -55,8 +55,8 @@ CSkyNode::CSkyNode(video::ITexture* top, video::ITexture* bottom, video::ITextur
 	for (video::ITexture* texture : textures)
 		if (!sized)
 			sized = texture;
-	const f32 onePixel = sized ? 1.f / (sized->getSize().Width * 1.5f) : 0.f;
-	const f32 t = 1.f - onePixel, o = onePixel;
+	const f32 inset = sized ? 1.f / (sized->getSize().Width * 1.5f) : 0.f;
+	const f32 t = 1.f - inset, o = inset;
 	const core::vector2df corners[4] = {{t, t}, {o, t}, {o, o}, {t, o}};
 	// The bottom's picture lies turned by a half turn against the others.
 	const core::vector2df bottomCorners[4] = {{o, o}, {t, o}, {t, t}, {o, t}};

@@ -134,7 +134,7 @@ TEST_F(MeshWritersTest, MaterialsNameTheirTextureFiles)
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	video::IImage* image = driver->createImage(video::ECF_A8R8G8B8, core::dimension2du(4, 4));
 	image->fill(video::SColor(255, 0, 128, 255));
-	const std::string path = ::testing::TempDir() + "c3ds_writer_test_texture.png";
+	const std::string path = ::testing::TempDir() + "mesh_writers_test_texture.png";
 	ASSERT_TRUE(driver->writeImageToFile(image, path.c_str()));
 	image->drop();
 

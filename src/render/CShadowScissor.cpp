@@ -1,4 +1,4 @@
-#include "CShadowCrop.h"
+#include "CShadowScissor.h"
 
 #include "CShadowVolumeNode.h"
 
@@ -33,12 +33,12 @@ bool isEmpty(const core::rect<s32>& rectangle)
 }
 }
 
-void CShadowCrop::addVolume(CShadowVolumeNode* volume)
+void CShadowScissor::addVolume(CShadowVolumeNode* volume)
 {
 	Volumes.push_back({volume, NoGroup});
 }
 
-core::rect<s32> CShadowCrop::volumeRectangle(const SVolume& volume) const
+core::rect<s32> CShadowScissor::volumeRectangle(const SVolume& volume) const
 {
 	const scene::ICameraSceneNode* camera = SceneManager->getActiveCamera();
 	video::IVideoDriver* driver = SceneManager->getVideoDriver();
@@ -74,7 +74,7 @@ core::rect<s32> CShadowCrop::volumeRectangle(const SVolume& volume) const
 	return isEmpty(rectangle) ? core::rect<s32>() : rectangle;
 }
 
-void CShadowCrop::groupVolumes()
+void CShadowScissor::groupVolumes()
 {
 	Groups.clear();
 	for (SVolume& volume : Volumes)
@@ -108,7 +108,7 @@ void CShadowCrop::groupVolumes()
 	}
 }
 
-CShadowCrop::SVolume* CShadowCrop::findVolume(const scene::ISceneNode* node)
+CShadowScissor::SVolume* CShadowScissor::findVolume(const scene::ISceneNode* node)
 {
 	if (SceneManager->getSceneNodeRenderPass() != scene::ESNRP_SHADOW)
 		return nullptr;
@@ -118,7 +118,7 @@ CShadowCrop::SVolume* CShadowCrop::findVolume(const scene::ISceneNode* node)
 	return nullptr;
 }
 
-void CShadowCrop::scissor(const core::rect<s32>& rectangle) const
+void CShadowScissor::scissor(const core::rect<s32>& rectangle) const
 {
 	if (isEmpty(rectangle))
 	{
@@ -130,13 +130,13 @@ void CShadowCrop::scissor(const core::rect<s32>& rectangle) const
 		rectangle.getHeight());
 }
 
-void CShadowCrop::OnPreRender(core::array<scene::ISceneNode*>&)
+void CShadowScissor::OnPreRender(core::array<scene::ISceneNode*>&)
 {
 	// Nothing is drawn yet: llvmpipe merges this clear with the frame's first.
 	glClear(GL_STENCIL_BUFFER_BIT);
 }
 
-void CShadowCrop::OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS pass)
+void CShadowScissor::OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 {
 	if (pass != scene::ESNRP_SHADOW)
 		return;
@@ -146,13 +146,13 @@ void CShadowCrop::OnRenderPassPreRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 	scissor(core::rect<s32>());
 }
 
-void CShadowCrop::OnNodePreRender(scene::ISceneNode* node)
+void CShadowScissor::OnNodePreRender(scene::ISceneNode* node)
 {
 	if (const SVolume* volume = findVolume(node))
 		scissor(Groups[volume->Group].Rectangle);
 }
 
-void CShadowCrop::OnNodePostRender(scene::ISceneNode* node)
+void CShadowScissor::OnNodePostRender(scene::ISceneNode* node)
 {
 	const SVolume* volume = findVolume(node);
 	if (!volume)
@@ -167,7 +167,7 @@ void CShadowCrop::OnNodePostRender(scene::ISceneNode* node)
 	scissor(core::rect<s32>());
 }
 
-void CShadowCrop::OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS pass)
+void CShadowScissor::OnRenderPassPostRender(scene::E_SCENE_NODE_RENDER_PASS pass)
 {
 	// Switched off whether the pass had it on or not: nothing else turns it on there.
 	if (pass == scene::ESNRP_SHADOW)
