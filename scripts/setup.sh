@@ -18,6 +18,10 @@ KESTROVA_PACKAGES=(
 # package test checks the result with and runs its autopkgtest with.
 KESTROVA_PACKAGE_TOOLS=(dpkg-dev debhelper fakeroot git lintian appstream desktop-file-utils autopkgtest)
 
+# What scripts/reprotest needs beyond those: reprotest, diffoscope to show what differs, and the tools
+# that apply the variations (disorderfs, faketime, sudo for the other user, the locales).
+KESTROVA_REPROTEST_TOOLS=(reprotest diffoscope-minimal disorderfs faketime sudo locales)
+
 kestrova_install_packages() {
   local missing=()
   local p
