@@ -15,8 +15,12 @@ KESTROVA_PACKAGES=(
 )
 
 # What scripts/package needs beyond the package's own build dependencies (debian/control), and what the
-# package test checks the result with.
-KESTROVA_PACKAGE_TOOLS=(dpkg-dev debhelper fakeroot git lintian appstream desktop-file-utils)
+# package test checks the result with and runs its autopkgtest with.
+KESTROVA_PACKAGE_TOOLS=(dpkg-dev debhelper fakeroot git lintian appstream desktop-file-utils autopkgtest)
+
+# What scripts/reprotest needs beyond those: reprotest, diffoscope to show what differs, and the tools
+# that apply the variations (disorderfs, faketime, sudo for the other user, the locales).
+KESTROVA_REPROTEST_TOOLS=(reprotest diffoscope-minimal disorderfs faketime sudo locales)
 
 kestrova_install_packages() {
   local missing=()
@@ -30,6 +34,25 @@ kestrova_install_packages() {
   echo "Installing: ${missing[*]}"
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# Installs the package's build dependencies (debian/control) that are missing; PROFILES as
+# dpkg-buildpackage takes them (-Pnocheck).
+kestrova_install_build_deps() {
+  (cd "$KESTROVA_ROOT" && dpkg-checkbuilddeps "$@" 2>/dev/null) && return 0
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 build-dep -y -qq \
+    --no-install-recommends "$@" "$KESTROVA_ROOT/" >/dev/null
+}
+
+# Copies the files git knows into FOLDER, without builds, baked archives or anything else left in the
+# working tree: what a package is built from.
+kestrova_copy_tree() {
+  (cd "$KESTROVA_ROOT" && git ls-files -z --cached --others --exclude-standard |
+    while IFS= read -r -d '' f; do [ -e "$f" ] && printf '%s\0' "$f"; done |
+    tar --null -T - -cf -) | tar -xf - -C "$1"
 }
 
 kestrova_build() {

@@ -2,7 +2,9 @@
 # The Debian package as a user meets it: built from a clean tree by scripts/package (without the unit
 # tests, which scripts/test has run on the same code already), checked by lintian and appstreamcli,
 # installed with apt-get, started as /usr/games/kestrova from a folder without the archive, through the
-# menu into the demo and out with ESC, and purged without leaving a file of its own behind.
+# menu into the demo and out with ESC, and purged without leaving a file of its own behind. Then the
+# package's own tests (debian/tests/) as Debian's CI runs them: autopkgtest on this machine, against the
+# package just built and a clean copy of the source.
 # Installs and removes a system package, so it runs as root (or through sudo), in the X server named by
 # DISPLAY; scripts/test runs it after the other tests.
 here=$(cd "$(dirname "$0")" && pwd)
@@ -10,6 +12,7 @@ root=$(cd "$here/../.." && pwd)
 # lib.sh wants a working folder for the program; this test's own is made below.
 KESTROVA_BIN=/
 source "$here/../e2e/lib.sh"
+source "$root/scripts/setup.sh"
 KESTROVA_BIN="$E2E_SHOTS/elsewhere"
 KESTROVA_PROGRAM=/usr/games/kestrova
 mkdir -p "$KESTROVA_BIN"
@@ -72,3 +75,12 @@ while IFS= read -r path; do
 	fi
 done <"$E2E_SHOTS/installed"
 e2e_note "lintian and appstreamcli clean; installed, started from $KESTROVA_BIN, exit code 0; purged"
+
+mkdir "$E2E_SHOTS/source"
+kestrova_copy_tree "$E2E_SHOTS/source"
+started=$SECONDS
+as_root autopkgtest --output-dir "$E2E_SHOTS/autopkgtest" --summary-file "$E2E_SHOTS/autopkgtest.summary" \
+	"$deb" "$E2E_SHOTS/source/" -- null >"$E2E_SHOTS/autopkgtest.log" 2>&1 ||
+	e2e_fail "autopkgtest failed: $(cat "$E2E_SHOTS/autopkgtest.summary" 2>/dev/null; tail -n 30 "$E2E_SHOTS/autopkgtest.log")"
+e2e_note "autopkgtest in $((SECONDS - started)) s: $(tr -s ' \n' ' ;' <"$E2E_SHOTS/autopkgtest.summary")"
+apt_get purge kestrova
