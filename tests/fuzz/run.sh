@@ -6,7 +6,7 @@
 # is a finding (a hang; the target times it, fuzz_entry.cpp). Not part of the tests.
 # Usage: run.sh ARCHIVE SECONDS [TARGET...]
 #   ARCHIVE  a baked Kestrova.zip
-#   TARGET   3ds x ms3d bmp font tga jpg png (all by default)
+#   TARGET   3ds x ms3d bmp font tga jpg png wav (all by default)
 # KESTROVA_ENGINE_SOURCES names the folder of unpacked Debian sources (see build_engine.sh). With
 # KESTROVA_FUZZ_ENGINE=debian the targets link Debian's own library instead, uninstrumented: coverage then
 # guides through the archive's checks only, and findings are the engine's crashes, hangs, leaks, oversized
@@ -19,7 +19,7 @@ archive=$(realpath "${1:?usage: run.sh ARCHIVE SECONDS [TARGET...]}")
 seconds=${2:?usage: run.sh ARCHIVE SECONDS [TARGET...]}
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(3ds x ms3d bmp font tga jpg png)
+[ ${#targets[@]} -gt 0 ] || targets=(3ds x ms3d bmp font tga jpg png wav)
 out="$root/build-fuzz"
 engine="$out/engine"
 mkdir -p "$out/logs"
@@ -37,18 +37,18 @@ fi
 
 # target: the entry the program reads (its constant in kestrovaMedia.h), the seeds' extension, dictionaries.
 declare -A entry=([3ds]=CityMesh [x]=FigureMesh [ms3d]=CarBodyMesh [bmp]=SkyTop [font]=LoadingFont
-	[tga]=CityMap [jpg]=MenuPicture [png]=FigureSkin)
-declare -A extension=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]=bmp [tga]=tga [jpg]=jpg [png]=png)
-declare -A dictionaries=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]="bmp font" [tga]=tga [jpg]=jpg [png]=png)
+	[tga]=CityMap [jpg]=MenuPicture [png]=FigureSkin [wav]=FountainWater)
+declare -A extension=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]=bmp [tga]=tga [jpg]=jpg [png]=png [wav]=wav)
+declare -A dictionaries=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]="bmp font" [tga]=tga [jpg]=jpg [png]=png [wav]=wav)
 
 flags="-std=c++17 -g -O1 -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined -fno-sanitize=alignment"
 for target in "${targets[@]}"; do
 	[ -n "${entry[$target]:-}" ] || { echo "unknown target $target" >&2; exit 1; }
 	binary="$out/fuzz_$target"
 	nice clang++-14 $flags -DKESTROVA_FUZZ_ENTRY="kestrova::media::${entry[$target]}" \
-		-I"$root/src/archive" -I"$root/src/common" -I"$root/tests/fuzz" \
+		-I"$root/src/archive" -I"$root/src/common" -I"$root/src/sound" -I"$root/tests/fuzz" \
 		"${engine_flags[@]}" "$root/tests/fuzz/fuzz_entry.cpp" "$root"/src/archive/*.cpp \
-		"${engine_libs[@]}" -lz -lbz2 -o "$binary"
+		"$root/src/sound/SoundDecoder.cpp" "${engine_libs[@]}" -lsndfile -lz -lbz2 -o "$binary"
 	dictionary="$out/$target.dict"
 	for name in ${dictionaries[$target]}; do cat "$root/tests/fuzz/dict/$name.dict"; done >"$dictionary"
 
@@ -67,7 +67,7 @@ with zipfile.ZipFile(archive) as z:
         return sorted((i.file_size, i.filename) for i in z.infolist() if i.filename.endswith("." + e))
     entries = of(ext)
     seeds = [e for e in entries if e[0] <= 100000] or entries[:1]
-    seeds += [of(other)[0] for other in ("3ds", "x", "ms3d", "bmp", "tga", "jpg", "png")
+    seeds += [of(other)[0] for other in ("3ds", "x", "ms3d", "bmp", "tga", "jpg", "png", "wav")
               if other != ext and of(other)[0][0] <= 100000]
     for size, name in seeds:
         open(corpus + "/" + name, "wb").write(z.read(name))

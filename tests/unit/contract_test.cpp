@@ -21,6 +21,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace irr;
 using core::vector3df;
@@ -56,8 +57,10 @@ TEST(Contract, ArchiveHoldsEveryNamedEntryAndNothingElse)
 	for (u32 i = 0; i < files->getFileCount(); ++i)
 		baked.insert(files->getFileName(i).c_str());
 	// The engine's zip reader lower-cases names it is told to ignore case of.
+	std::vector<const char*> entries(std::begin(kestrova::media::Entries), std::end(kestrova::media::Entries));
+	entries.insert(entries.end(), std::begin(kestrova::media::Sounds), std::end(kestrova::media::Sounds));
 	std::set<std::string> named;
-	for (const char* name : kestrova::media::Entries)
+	for (const char* name : entries)
 	{
 		io::path lower(name);
 		lower.make_lower();
