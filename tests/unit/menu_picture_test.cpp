@@ -88,7 +88,7 @@ TEST_F(MenuPicture, CarriesItsTitleAboveTheWidgets)
 	EXPECT_GT(ink, 500u);
 }
 
-// The keys panel below the card: dark text in both its columns (a heading and three keys on the left,
+// The keys panel below the card: dark text in both its columns (a heading and four keys on the left,
 // three keys on the right), where the picture would show only the pale skyline.
 TEST_F(MenuPicture, TellsTheDemosKeysBelowTheCard)
 {
@@ -100,8 +100,8 @@ TEST_F(MenuPicture, TellsTheDemosKeysBelowTheCard)
 		u32 Lines;
 	};
 	const SColumn columns[] = {
-		{"left column", {172, 310, 425, 440}, 4},
-		{"right column", {425, 310, 678, 440}, 3},
+		{"left column", {172, 310, 425, 462}, 5},
+		{"right column", {425, 310, 678, 462}, 3},
 	};
 	for (const SColumn& column : columns)
 	{

@@ -28,8 +28,11 @@ const int ItemIndent = 6;
 
 //! The card that carries the controls: the widgets, their labels and a margin.
 const core::recti Card(172, 60, 678, 308);
-//! The smaller card below it that tells the demo's keys.
-const core::recti KeysCard(172, 326, 678, 432);
+//! The smaller card below it that tells the demo's keys, in two columns: the first baseline 49 pixels below
+//! its top, one every 22 pixels, and 13 pixels below the last.
+const int KeysFirstBaseline = 49, KeysLineStep = 22;
+const int KeysRows = (kestrova::keys::EDA_COUNT + 1) / 2;
+const core::recti KeysCard(172, 326, 678, 326 + KeysFirstBaseline + (KeysRows - 1) * KeysLineStep + 13);
 
 using paint::SRgb;
 using paint::roundedRectangle;
@@ -172,7 +175,7 @@ void paintKeys(cairo_t* cr, const CCairoFont& roman, const CCairoFont& italic)
 	showTracked(cr, kestrova::keys::Heading, ResolutionList.UpperLeftCorner.X + ItemIndent, top + 25, 0.3);
 
 	// The first half of the keys on the left, the rest on the right.
-	const unsigned count = kestrova::keys::EDA_COUNT, rows = (count + 1) / 2;
+	const unsigned count = kestrova::keys::EDA_COUNT, rows = KeysRows;
 	const int lefts[2] = {ResolutionList.UpperLeftCorner.X + ItemIndent, DriverList.UpperLeftCorner.X + ItemIndent};
 	cairo_set_font_size(cr, 15);
 	setColour(cr, Ink);
@@ -185,7 +188,7 @@ void paintKeys(cairo_t* cr, const CCairoFont& roman, const CCairoFont& italic)
 			keyWidth = std::max(keyWidth, textWidth(cr, kestrova::keys::Rows[i].Label));
 		for (unsigned i = first; i < end; ++i)
 		{
-			const double baseline = top + 49 + (i - first) * 22;
+			const double baseline = top + KeysFirstBaseline + (i - first) * KeysLineStep;
 			cairo_set_font_face(cr, roman.getFace());
 			showText(cr, kestrova::keys::Rows[i].Label, lefts[column], baseline);
 			cairo_set_font_face(cr, italic.getFace());
