@@ -22,7 +22,8 @@ PY
 	echo "$folder"
 }
 
-# Starts the demo from FOLDER, its sound written into FOLDER/played.wav.
+# Starts the demo from FOLDER, its sound written into FOLDER/played.wav. The menu plays nothing: the audio
+# device opens with the demo.
 start_recorded() {
 	recording="$1/played.wav"
 	# 16-bit stereo at 44.1 kHz, mixed every 256 frames (6 ms), so that a step starts within a few ms of
@@ -31,7 +32,10 @@ start_recorded() {
 		"$recording" >"$1/alsoft.conf"
 	export ALSOFT_CONF="$1/alsoft.conf"
 	log_from=$(($(wc -l <"$E2E_LOG") + 1))
-	KESTROVA_BIN=$1 KESTROVA_PROGRAM=$program e2e_start_demo 20
+	KESTROVA_BIN=$1 KESTROVA_PROGRAM=$program e2e_launch
+	e2e_wait_window "$E2E_MENU_CAPTION" >/dev/null
+	[ ! -e "$recording" ] || e2e_fail "the menu opened an audio device"
+	e2e_click_start 20
 }
 
 # The lines of its own the program wrote since it was started last.
@@ -54,6 +58,20 @@ now() {
 	calc "($(stat -c %s "$recording") - 68) / 176400"
 }
 
+# Holds a key down for that many seconds.
+hold() {
+	xdotool keydown "$1"
+	sleep "$2"
+	xdotool keyup "$1"
+}
+
+# A measure of the last second recorded.
+last_second() {
+	local to
+	to=$(now)
+	measure "$1" "$(calc "$to - 1")" "$to"
+}
+
 end_demo() {
 	e2e_key Escape
 	e2e_expect_exit 0 10
@@ -70,7 +88,8 @@ steps=(step_cobbles1.wav step_cobbles2.wav step_cobbles3.wav step_asphalt1.wav s
 # Standing, the figure makes no steps; walking, a step sounds at each of the walking loop's four foot
 # contacts, every 0.2 s (frames 29, 34, 39 and 44 of a loop of 20 frames at 25 a second), and none once it
 # stands again. A step starts on the first frame drawn after its contact: half of them line up with the
-# loop within 30 ms; on a loaded machine a frame now and then comes late, and its step with it.
+# loop within 30 ms; on a loaded machine a frame now and then comes late, and its step with it. Below 15
+# frames a second the frames themselves lie too far apart for that, and it is only noted.
 folder=$(archive_with steps "${steps[@]}" car_engine.wav)
 start_recorded "$folder"
 sleep 1.5
@@ -96,21 +115,23 @@ e2e_note "walking ${walked_from}-${walked_to} s at $fps fps: $count steps of $ex
 	"off them in the median, $worst ms at most"
 at_least "$count" "$(calc "$expected * 0.7")" || e2e_fail "only $count steps in $expected contacts"
 at_least "$(calc "$expected + 2")" "$count" || e2e_fail "$count steps in $expected contacts"
-at_least 30 "$median" || e2e_fail "steps $median ms off the walking loop's contacts in the median"
+if at_least "$fps" 15; then
+	at_least 30 "$median" || e2e_fail "steps $median ms off the walking loop's contacts in the median"
+else
+	e2e_note "too few frames a second to tell how steps line up with the walking loop"
+fi
 late=$(measure onsets "$(calc "$walked_to + 0.3")" "$stood_to")
 [ -z "$late" ] || e2e_fail "steps after the figure stopped, at $late s"
 
 # The car's engine idles at its lowest pitch, rises as W speeds the car up, and sounds the same at the same
 # speed backwards.
-idle_pitch=$(measure pitch "$(calc "$stood_to - 1")" "$stood_to")
+idle_pitch=$(last_second pitch)
 e2e_key w w
 sleep 1.5
-forward_to=$(now)
-forward_pitch=$(measure pitch "$(calc "$forward_to - 1")" "$forward_to")
+forward_pitch=$(last_second pitch)
 e2e_key s s s s
 sleep 1.5
-backward_to=$(now)
-backward_pitch=$(measure pitch "$(calc "$backward_to - 1")" "$backward_to")
+backward_pitch=$(last_second pitch)
 end_demo
 e2e_note "engine: $idle_pitch Hz at rest, $forward_pitch Hz forwards, $backward_pitch Hz backwards"
 at_least "$forward_pitch" "$(calc "$idle_pitch * 1.3")" || e2e_fail "the engine did not rise with W"
@@ -121,18 +142,12 @@ at_least "$(calc "$backward_pitch + 3")" "$forward_pitch" && at_least "$(calc "$
 # to the fountain's basin.
 folder=$(archive_with fountain fountain.wav)
 start_recorded "$folder"
-xdotool keydown Down
+hold Down 1.2
 sleep 1.2
-xdotool keyup Down
+far=$(last_second level)
+hold Up 4
 sleep 1.2
-far_to=$(now)
-far=$(measure level "$(calc "$far_to - 1")" "$far_to")
-xdotool keydown Up
-sleep 4
-xdotool keyup Up
-sleep 1.2
-near_to=$(now)
-near=$(measure level "$(calc "$near_to - 1")" "$near_to")
+near=$(last_second level)
 end_demo
 e2e_note "fountain: $far dB across the square, $near dB at its basin"
 at_least "$near" "$(calc "$far + 4")" || e2e_fail "the fountain is not louder close up"
@@ -167,33 +182,18 @@ sleep 1
 muted_to=$(now)
 e2e_key m
 sleep 1.5
-again_to=$(now)
+again=$(last_second level)
 end_demo
 before=$(measure level 0.3 "$(calc "$muted_from - 0.7")")
 muted=$(measure level "$muted_from" "$muted_to")
-again=$(measure level "$(calc "$again_to - 1")" "$again_to")
 e2e_note "all sounds: $before dB, $muted dB with M, $again dB with M again"
 at_least "$before" -40 || e2e_fail "the town is hardly heard: $before dB"
 at_least -90 "$muted" || e2e_fail "M left $muted dB"
 at_least "$again" -40 || e2e_fail "the sound did not come back with M: $again dB"
 [ -z "$(said)" ] || e2e_fail "with every sound there it said: $(said)"
 
-# The menu plays nothing: the audio device opens with the demo. An archive without any sound entry plays
-# silence, without a word.
-folder=$(archive_with silent)
-recording="$folder/played.wav"
-printf '[general]\ndrivers = wave\n[wave]\nfile = %s\n' "$recording" >"$folder/alsoft.conf"
-export ALSOFT_CONF="$folder/alsoft.conf"
-log_from=$(($(wc -l <"$E2E_LOG") + 1))
-KESTROVA_BIN=$folder KESTROVA_PROGRAM=$program e2e_launch
-e2e_wait_window "$E2E_MENU_CAPTION" >/dev/null
-sleep 1
-[ ! -e "$recording" ] || e2e_fail "the menu opened an audio device"
-menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
-e2e_click "$menu" 240 235
-demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
-e2e_focus "$demo"
-e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 20
+# An archive without any sound entry plays silence, without a word.
+start_recorded "$(archive_with silent)"
 sleep 1.5
 end_demo
 silence=$(measure level 0 "$(measure length)")

@@ -24,6 +24,14 @@ std::vector<f32> noise(CCityRandom& random, u32 frames)
 	return samples;
 }
 
+//! White noise through a filter, running round a loop of that many frames.
+std::vector<f32> loopedNoise(CCityRandom& random, u32 frames, CBiquad filter)
+{
+	std::vector<f32> samples = noise(random, frames);
+	filter.runLooped(samples);
+	return samples;
+}
+
 //! Adds a short burst at `at` seconds into a loop, wrapping round its end so that the loop stays whole.
 void addWrapped(std::vector<f32>& loop, f32 at, const std::vector<f32>& burst, f32 gain)
 {
@@ -109,8 +117,7 @@ void bakeCarEngine(CBakery& bakery)
 	SSoundSamples sound(1, 1.f);
 	std::vector<f32>& out = sound.Channels[0];
 	CCityRandom random(0xCA7u);
-	std::vector<f32> exhaust = noise(random, sound.frames());
-	CBiquad::lowPass(400.f).runLooped(exhaust);
+	const std::vector<f32> exhaust = loopedNoise(random, sound.frames(), CBiquad::lowPass(400.f));
 	// Four cylinders at 1200 turns a minute fire 40 times a second.
 	const f32 firing = 40.f;
 	const f32 harmonics[] = {1.f, 0.7f, 0.45f, 0.5f, 0.2f, 0.15f, 0.1f, 0.08f};
@@ -137,10 +144,8 @@ void bakeTramHum(CBakery& bakery)
 	SSoundSamples sound(1, seconds);
 	std::vector<f32>& out = sound.Channels[0];
 	CCityRandom random(0x7A4u);
-	std::vector<f32> rolling = noise(random, sound.frames());
-	CBiquad::lowPass(250.f).runLooped(rolling);
-	std::vector<f32> rail = noise(random, sound.frames());
-	CBiquad::bandPass(1800.f, 4.f).runLooped(rail);
+	const std::vector<f32> rolling = loopedNoise(random, sound.frames(), CBiquad::lowPass(250.f));
+	const std::vector<f32> rail = loopedNoise(random, sound.frames(), CBiquad::bandPass(1800.f, 4.f));
 	for (u32 i = 0; i < sound.frames(); ++i)
 	{
 		const f32 t = f32(i) / Rate;
@@ -189,10 +194,8 @@ void bakeFountain(CBakery& bakery)
 	SSoundSamples sound(1, seconds);
 	std::vector<f32>& out = sound.Channels[0];
 	CCityRandom random(0xF0u);
-	std::vector<f32> rush = noise(random, sound.frames());
-	CBiquad::bandPass(900.f, 0.5f).runLooped(rush);
-	std::vector<f32> hiss = noise(random, sound.frames());
-	CBiquad::highPass(3000.f).runLooped(hiss);
+	const std::vector<f32> rush = loopedNoise(random, sound.frames(), CBiquad::bandPass(900.f, 0.5f));
+	const std::vector<f32> hiss = loopedNoise(random, sound.frames(), CBiquad::highPass(3000.f));
 	for (u32 i = 0; i < sound.frames(); ++i)
 		out[i] = rush[i] + 0.3f * hiss[i];
 	for (u32 drop = 0; drop < 400; ++drop)
@@ -219,8 +222,7 @@ void bakeAir(CBakery& bakery)
 	CCityRandom random(0xA1Au);
 	for (u32 c = 0; c < 2; ++c)
 	{
-		std::vector<f32> wind = noise(random, sound.frames());
-		CBiquad::lowPass(350.f).runLooped(wind);
+		std::vector<f32> wind = loopedNoise(random, sound.frames(), CBiquad::lowPass(350.f));
 		CBiquad::highPass(60.f).runLooped(wind);
 		for (u32 i = 0; i < sound.frames(); ++i)
 		{
