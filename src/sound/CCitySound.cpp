@@ -27,8 +27,6 @@ const f32 FountainGain = 0.7f, FountainReach = 160.f;
 //! the highest pitch.
 const f32 EngineIdleGain = 0.45f, EngineGainPerSpeed = 0.08f;
 const f32 EnginePitchPerSpeed = 0.25f, EngineTopPitch = 3.f;
-//! A tram that moves farther than this between two frames has started its run again.
-const f32 TramJump = 200.f;
 
 //! OpenAL's frame is right-handed, the engine's left-handed: Z runs the other way.
 void toAl(const core::vector3df& v, ALfloat* out)
@@ -235,7 +233,10 @@ void CCitySound::updateCar(const SSoundFrame& frame)
 void CCitySound::updateTram(const SSoundFrame& frame)
 {
 	const bool moving = frame.HasTram && TramSeen && frame.TramAt != LastTramAt;
-	const bool setsOff = moving && (!TramMoving || frame.TramAt.getDistanceFrom(LastTramAt) > TramJump);
+	// Within a run the tram only goes farther from its start; back nearer it, it has begun its run again.
+	const core::vector3df& start = kestrova::world::TramStart;
+	const bool setsOff = moving && (!TramMoving ||
+		frame.TramAt.getDistanceFromSQ(start) < LastTramAt.getDistanceFromSQ(start));
 	TramSeen = frame.HasTram;
 	LastTramAt = frame.TramAt;
 	TramMoving = moving;
