@@ -1,4 +1,5 @@
 #include "C3dsChecker.h"
+#include "BakedEntries.h"
 #include "CCheckedArchive.h"
 #include "CEntryChecker.h"
 #include "CJpegChecker.h"
@@ -406,9 +407,7 @@ TEST(CheckedBakedArchive, EveryEntryOpens)
 	ASSERT_TRUE(CCheckedArchive::mount(device->getFileSystem(), KESTROVA_ARCHIVE));
 	io::IFileArchive* archive = device->getFileSystem()->getFileArchive(0);
 	const io::IFileList* files = archive->getFileList();
-	std::vector<const char*> entries(std::begin(kestrova::media::Entries), std::end(kestrova::media::Entries));
-	entries.insert(entries.end(), std::begin(kestrova::media::Sounds), std::end(kestrova::media::Sounds));
-	for (const char* name : entries)
+	for (const char* name : bakedEntries())
 	{
 		const s32 index = files->findFile(name);
 		ASSERT_GE(index, 0) << name;

@@ -1,6 +1,7 @@
 // The baker and the program agree: the archive holds what the program asks for, the demo's scene stands
 // on the baked streets and rails, the menu picture labels the program's own widgets, and each key of the
 // key table does what the pictures say it does.
+#include "BakedEntries.h"
 #include "CBuiltScene.h"
 #include "CCar.h"
 #include "CCityDemo.h"
@@ -21,7 +22,6 @@
 #include <regex>
 #include <set>
 #include <string>
-#include <vector>
 
 using namespace irr;
 using core::vector3df;
@@ -57,10 +57,8 @@ TEST(Contract, ArchiveHoldsEveryNamedEntryAndNothingElse)
 	for (u32 i = 0; i < files->getFileCount(); ++i)
 		baked.insert(files->getFileName(i).c_str());
 	// The engine's zip reader lower-cases names it is told to ignore case of.
-	std::vector<const char*> entries(std::begin(kestrova::media::Entries), std::end(kestrova::media::Entries));
-	entries.insert(entries.end(), std::begin(kestrova::media::Sounds), std::end(kestrova::media::Sounds));
 	std::set<std::string> named;
-	for (const char* name : entries)
+	for (const char* name : bakedEntries())
 	{
 		io::path lower(name);
 		lower.make_lower();
