@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <iterator>
+#include <utility>
 
 using namespace irr;
 namespace media = kestrova::media;
@@ -38,6 +39,13 @@ void addWrapped(std::vector<f32>& loop, f32 at, const std::vector<f32>& burst, f
 	const u32 start = soundFrames(at);
 	for (u32 i = 0; i < burst.size(); ++i)
 		loop[(start + i) % loop.size()] += gain * burst[i];
+}
+
+//! Adds the sound to the archive, its loudest sample at `peak`.
+void addSound(CBakery& bakery, const char* name, SSoundSamples sound, f32 peak)
+{
+	normalize(sound, peak);
+	bakery.addFile(name, encodeWav(sound));
 }
 
 //! A footstep's sound: what the heel strikes with, from the first sample on, so that it is heard the
@@ -90,7 +98,6 @@ SSoundSamples footstep(const SStepKind& kind, CCityRandom& random)
 	const u32 fade = soundFrames(0.01f);
 	for (u32 i = 0; i < fade; ++i)
 		out[frames - 1 - i] *= f32(i) / f32(fade);
-	normalize(sound, random.range(0.55f, 0.7f));
 	return sound;
 }
 
@@ -107,7 +114,11 @@ void bakeFootsteps(CBakery& bakery)
 	CCityRandom random(0x57E95u);
 	for (const SStepKind& kind : kinds)
 		for (u32 variant = 0; variant < std::size(media::StepsCobbles); ++variant)
-			bakery.addFile(kind.Names[variant], encodeWav(footstep(kind, random)));
+		{
+			SSoundSamples step = footstep(kind, random);
+			// The step first, then its loudness, in that order from the one sequence.
+			addSound(bakery, kind.Names[variant], std::move(step), random.range(0.55f, 0.7f));
+		}
 }
 
 //! An engine's firing at the idle's pace, with the exhaust's rumble: each part repeats a whole number of
@@ -132,8 +143,7 @@ void bakeCarEngine(CBakery& bakery)
 		const f32 pulse = std::pow(0.5f + 0.5f * std::sin(TwoPi * firing * t), 4.f);
 		out[i] = s + 2.5f * exhaust[i] * (0.4f + pulse);
 	}
-	normalize(sound, 0.7f);
-	bakery.addFile(media::CarEngine, encodeWav(sound));
+	addSound(bakery, media::CarEngine, sound, 0.7f);
 }
 
 //! The tram rolling: the motors' hum and whine, the wheels on the rails and a joint in the rail under each
@@ -160,8 +170,7 @@ void bakeTramHum(CBakery& bakery)
 		knock[i] *= std::exp(-f32(i) / (0.01f * Rate));
 	for (f32 at : {0.2f, 0.45f, 1.7f, 1.95f})
 		addWrapped(out, at, knock, 6.f);
-	normalize(sound, 0.6f);
-	bakery.addFile(media::TramHum, encodeWav(sound));
+	addSound(bakery, media::TramHum, sound, 0.6f);
 }
 
 //! A tram's bell struck twice: a bell's partials, out of tune with each other, the high ones dying first.
@@ -183,8 +192,7 @@ void bakeTramBell(CBakery& bakery)
 			for (const SPartial& p : partials)
 				out[i] += p.Gain * std::sin(TwoPi * base * p.Ratio * t) * std::exp(-t / p.Decay);
 		}
-	normalize(sound, 0.8f);
-	bakery.addFile(media::TramBell, encodeWav(sound));
+	addSound(bakery, media::TramBell, sound, 0.8f);
 }
 
 //! Water falling into a basin: a rush of broad noise and many drops splashing, placed round the loop.
@@ -210,8 +218,7 @@ void bakeFountain(CBakery& bakery)
 		}
 		addWrapped(out, random.range(0.f, seconds), ring, random.range(0.05f, 0.3f));
 	}
-	normalize(sound, 0.6f);
-	bakery.addFile(media::FountainWater, encodeWav(sound));
+	addSound(bakery, media::FountainWater, sound, 0.6f);
 }
 
 //! The town's air: wind rising and falling, unlike in each ear, and a few birds far off.
@@ -245,8 +252,7 @@ void bakeAir(CBakery& bakery)
 		addWrapped(sound.Channels[0], at, chirp, 0.04f * left);
 		addWrapped(sound.Channels[1], at, chirp, 0.04f * (1.f - left));
 	}
-	normalize(sound, 0.3f);
-	bakery.addFile(media::Air, encodeWav(sound));
+	addSound(bakery, media::Air, sound, 0.3f);
 }
 }
 
