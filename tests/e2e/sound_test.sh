@@ -173,8 +173,9 @@ e2e_note "tram: the bell at $bell s; right ear against left $early dB at ${turne
 at_least "$early" 3 || e2e_fail "the tram is not on the right as it comes up: $early dB"
 at_least -3 "$late" || e2e_fail "the tram has not passed to the left: $late dB"
 
-# All the sounds together; M silences them, and M again brings them back. Silence is OpenAL's dither on
-# 16 bits, about -100 dB.
+# All the sounds together; M silences them, and M again brings them back. Nothing is heard while the window
+# is inactive (the focus on the root window), as nothing is drawn then. Silence is OpenAL's dither on 16
+# bits, about -100 dB.
 folder=$(archive_with all "${steps[@]}" car_engine.wav tram_hum.wav tram_bell.wav fountain.wav air.wav)
 start_recorded "$folder"
 sleep 1
@@ -186,13 +187,25 @@ muted_to=$(now)
 e2e_key m
 sleep 1.5
 again=$(last_second level)
+xdotool windowfocus "$(xwininfo -root | awk '/Window id:/ { print $4 }')"
+sleep 0.5
+inactive_from=$(now)
+sleep 1
+inactive_to=$(now)
+e2e_focus "$demo"
+sleep 1.5
+active=$(last_second level)
 end_demo
 before=$(measure level 0.3 "$(calc "$muted_from - 0.7")")
 muted=$(measure level "$muted_from" "$muted_to")
-e2e_note "all sounds: $before dB, $muted dB with M, $again dB with M again"
+inactive=$(measure level "$inactive_from" "$inactive_to")
+e2e_note "all sounds: $before dB, $muted dB with M, $again dB with M again; $inactive dB while the window" \
+	"is inactive, $active dB active again"
 at_least "$before" -40 || e2e_fail "the town is hardly heard: $before dB"
 at_least -90 "$muted" || e2e_fail "M left $muted dB"
 at_least "$again" -40 || e2e_fail "the sound did not come back with M: $again dB"
+at_least -90 "$inactive" || e2e_fail "the inactive window played $inactive dB"
+at_least "$active" -40 || e2e_fail "the sound did not come back with the focus: $active dB"
 [ -z "$(said)" ] || e2e_fail "with every sound there it said: $(said)"
 
 # An archive without any sound entry plays silence, without a word.
