@@ -8,8 +8,9 @@ KESTROVA_PACKAGES=(
   build-essential cmake pkg-config
   libirrlicht-dev libgl-dev libgl1-mesa-dri
   libcairo2-dev libzip-dev libfreetype-dev libpng-dev fonts-texgyre
+  libopenal-dev libopenal1 libsndfile1-dev
   libgtest-dev libgmock-dev
-  xvfb xdotool imagemagick x11-utils python3 python3-xlib desktop-file-utils
+  xvfb xdotool imagemagick x11-utils python3 python3-xlib python3-numpy bc desktop-file-utils
   xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev libx11-dev libxrandr-dev
   xwayland kwin-wayland sway weston dbus-bin x11-xserver-utils procps
 )

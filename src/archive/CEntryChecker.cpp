@@ -7,6 +7,7 @@
 #include "CMs3dChecker.h"
 #include "CPngChecker.h"
 #include "CTgaChecker.h"
+#include "CWavChecker.h"
 #include "CXChecker.h"
 #include "kestrovaMedia.h"
 
@@ -35,6 +36,8 @@ bool CEntryChecker::check(const irr::io::path& name, const std::vector<unsigned 
 		return CXChecker::check(data);
 	if (hasFileExtension(name, "ms3d"))
 		return CMs3dChecker::check(data);
+	if (hasFileExtension(name, "wav"))
+		return CWavChecker::check(data);
 	if (!CFontXmlChecker::check(data, fileSystem))
 		return false;
 	if (hasFileExtension(name, "bmp"))

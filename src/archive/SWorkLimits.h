@@ -39,6 +39,13 @@ struct SWorkLimits
 	//! 3DS name): it grows its copy by each byte into a new allocation, so a string costs the square of
 	//! its length. Names run to a few dozen bytes, and this is the longest path Windows allows.
 	static const unsigned MaxStringLength = 260;
+
+	//! Frames of one sound, which the player decodes whole into memory: a minute at the highest rate, seven
+	//! times our longest loop, and at most 11 MB in stereo.
+	static const std::uint32_t MaxSoundFrames = 48000 * 60;
+	//! The rates a sound may have, those of telephones to those of films.
+	static const std::uint32_t MinSoundRate = 8000;
+	static const std::uint32_t MaxSoundRate = 48000;
 };
 
 //! Counts the comparisons of a loader's look-ups in one entry against SWorkLimits::MaxComparisons.

@@ -13,7 +13,7 @@ namespace kestrova
 namespace keys
 {
 //! The rows of the table, in the order they are painted: walking and the camera first, then the car, the
-//! map and the end.
+//! map, the sound and the end.
 enum E_DEMO_ACTION
 {
 	//! Forward, back, left, right, as the camera looks.
@@ -26,6 +26,8 @@ enum E_DEMO_ACTION
 	EDA_DRIVE,
 	//! Shows or hides the city map.
 	EDA_MAP,
+	//! Switches all sound off and on.
+	EDA_SOUND,
 	//! Ends the program.
 	EDA_END,
 	EDA_COUNT
@@ -94,6 +96,7 @@ constexpr SKeyRow Rows[] = {
 	{EDA_DRIVE, 4, {irr::KEY_KEY_W, irr::KEY_KEY_S, irr::KEY_KEY_A, irr::KEY_KEY_D}, "W A S D", "Auto fahren",
 		"W, A, S and D", {{EPA_DPAD_Y, EPA_DPAD_X}, {}, "Steuerkreuz", "D-pad"}},
 	{EDA_MAP, 1, {irr::KEY_TAB}, "TAB", "Stadtplan", "TAB", {{}, {EPB_BACK}, "Back", "Back button"}},
+	{EDA_SOUND, 1, {irr::KEY_KEY_M}, "M", "Ton aus / an", "M"},
 	{EDA_END, 1, {irr::KEY_ESCAPE}, "ESC", "Ende", "ESC", {{}, {EPB_START}, "Start halten", "Start button"}},
 };
 static_assert(std::size(Rows) == EDA_COUNT, "one row an action");

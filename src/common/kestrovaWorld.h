@@ -16,6 +16,14 @@ const irr::core::vector3df CarSpawn(-976.f, 15.f, 16.f);
 const irr::core::vector3df TramStart(-691.f, 15.f, 761.f);
 const irr::core::vector3df TramEnd(9878.f, 15.f, 7383.f);
 
+//! The fountains, where they stand on the ground and the radius of their basins: in the park and on the
+//! two squares. The baker builds them there and the program plays their water there.
+struct SFountain
+{
+	irr::f32 X, Z, Radius;
+};
+const SFountain Fountains[] = {{3473.3f, 4963.23f, 110.f}, {-620.51f, -669.92f, 160.f}, {9990.73f, 5978.55f, 140.f}};
+
 //! The rotation of the city's node: the mesh is stored with Z up.
 const irr::core::vector3df CityRotation(270.f, 180.f, 0.f);
 } // namespace world
@@ -35,6 +43,19 @@ const irr::f32 WalkSpeed = 25.f;
 //! How far the walker moves the figure, in world units a millisecond; the running loop's strides
 //! are baked to cover that distance.
 const irr::f32 WalkerSpeed = 0.3f;
+//! The walking loop holds two gait cycles, each foot set down once in each. A foot is set down this far
+//! into its cycle, counted from when it stands under the hip: the baker plants it there, and the program
+//! plays a footstep there.
+const irr::u32 WalkCycles = 2;
+constexpr irr::f32 TouchDown = 0.9f;
+//! The frames of the walking loop where a foot is set down: the right foot's cycle runs half a cycle
+//! behind the left one's.
+constexpr irr::f32 footContact(irr::u32 cycle, irr::u32 side)
+{
+	return WalkFirst + irr::f32(WalkLast - WalkFirst) / WalkCycles * (cycle + TouchDown - 0.5f * side);
+}
+const irr::f32 FootContacts[2 * WalkCycles] = {footContact(0, 1), footContact(0, 0), footContact(1, 1),
+	footContact(1, 0)};
 } // namespace figure
 
 namespace car

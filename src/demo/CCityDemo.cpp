@@ -2,7 +2,10 @@
 
 #include "CCheckedArchive.h"
 #include "CCityScene.h"
+#include "CCitySound.h"
+#include "CGroundSounds.h"
 #include "CPadDevice.h"
+#include "CitySoundFrame.h"
 #include "CStopSignals.h"
 #include "CWithoutMipMaps.h"
 #include "kestrovaKeys.h"
@@ -57,7 +60,8 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 }
 }
 
-CCityDemo::CCityDemo(SLaunchSettings settings) : Settings(settings), Device(0), Scene(0)
+CCityDemo::CCityDemo(SLaunchSettings settings) :
+	Settings(settings), Device(0), Scene(0), Grounds(0), Sound(0)
 {
 }
 
@@ -88,6 +92,9 @@ void CCityDemo::run()
 	}
 
 	Scene = new CCityScene(Device, Settings.StencilBuffer);
+	Grounds = new CGroundSounds(Scene->getCityMesh() ? Scene->getCityMesh()->getMesh(0) : 0,
+		Scene->getCityNode() ? Scene->getCityNode()->getRelativeTransformation() : core::matrix4());
+	Sound = new CCitySound(Device->getFileSystem(), cityFountains());
 	// The root element has no parent to leave, so clearing the root is what takes the loading text away.
 	env->clear();
 
@@ -97,10 +104,13 @@ void CCityDemo::run()
 		checkPads();
 		if (Scene->isEndAsked())
 			break;
-		if (!Device->isWindowActive())
+		const bool active = Device->isWindowActive();
+		Sound->setHeard(active);
+		if (!active)
 			continue;
 
 		Scene->drawFrame();
+		Sound->update(citySoundFrame(*Scene, *Grounds));
 		if (caption.update(driver->getFPS(), driver->getPrimitiveCountDrawn()))
 			Device->setWindowCaption(caption.Text);
 	}
@@ -108,6 +118,10 @@ void CCityDemo::run()
 	// Events that the device sends while it goes down must find no device and no scene any more.
 	IrrlichtDevice* device = Device;
 	Device = 0;
+	delete Sound;
+	Sound = 0;
+	delete Grounds;
+	Grounds = 0;
 	delete Scene;
 	Scene = 0;
 	Pads.clear();
@@ -148,14 +162,29 @@ bool CCityDemo::OnEvent(const SEvent& event)
 
 	if (endsDemo(event))
 		Device->closeDevice();
+	if (Sound && switchesSound(event))
+		Sound->toggleMuted();
 	return Scene && Scene->onEvent(event);
+}
+
+namespace
+{
+// On its release, as the map's key acts.
+bool releases(const SEvent& event, kestrova::keys::E_DEMO_ACTION action)
+{
+	return event.EventType == EET_KEY_INPUT_EVENT && !event.KeyInput.PressedDown &&
+		event.KeyInput.Key == kestrova::keys::row(action).Codes[0];
+}
 }
 
 bool CCityDemo::endsDemo(const SEvent& event)
 {
-	// On its release, as the map's key acts.
-	return event.EventType == EET_KEY_INPUT_EVENT && !event.KeyInput.PressedDown &&
-		event.KeyInput.Key == kestrova::keys::row(kestrova::keys::EDA_END).Codes[0];
+	return releases(event, kestrova::keys::EDA_END);
+}
+
+bool CCityDemo::switchesSound(const SEvent& event)
+{
+	return releases(event, kestrova::keys::EDA_SOUND);
 }
 
 bool SFrameRateCaption::update(s32 fps, u32 triangles)

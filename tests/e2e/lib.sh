@@ -151,13 +151,20 @@ e2e_focus()
 # frame-rate caption; sets demo to that window.
 e2e_start_demo()
 {
-	local timeout=${1:-15} menu
 	e2e_launch
+	e2e_click_start "${1:-15}"
+}
+
+# Clicks "Starten" in the menu once it shows and waits up to SECONDS for the demo window's frame-rate
+# caption; sets demo to that window.
+e2e_click_start()
+{
+	local menu
 	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 	e2e_click "$menu" 240 235
 	demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
 	e2e_focus "$demo"
-	e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" "$timeout"
+	e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" "$1"
 }
 
 # Clicks the left button at X, Y inside window ID.

@@ -1,15 +1,17 @@
 #pragma once
 
+#include "SoundDecoder.h"
 #include "kestrovaMedia.h"
 
 #include <irrlicht.h>
 
 #include <cstring>
 
-//! Loads the entry of that name as the program does (a mesh by getMesh, a font by getFont, any other
-//! entry by getTexture), uses it as the program would (an animated mesh posed at its first and last frame,
-//! a font measuring a text), then takes it and whatever it loaded out of the engine's caches (and empties
-//! the sprite bank a font keeps under its name), so that the next entry of that name is loaded afresh.
+//! Loads the entry of that name as the program does (a mesh by getMesh, a font by getFont, a sound by
+//! loadSound, any other entry by getTexture), uses it as the program would (an animated mesh posed at its
+//! first and last frame, a font measuring a text), then takes it and whatever it loaded out of the engine's
+//! caches (and empties the sprite bank a font keeps under its name), so that the next entry of that name is
+//! loaded afresh.
 //! Returns whether it loaded.
 inline bool loadEntry(irr::IrrlichtDevice* device, const irr::io::path& name)
 {
@@ -40,6 +42,11 @@ inline bool loadEntry(irr::IrrlichtDevice* device, const irr::io::path& name)
 		}
 		if (gui::IGUISpriteBank* bank = environment->getSpriteBank(name))
 			bank->clear();
+	}
+	else if (core::hasFileExtension(name, "wav"))
+	{
+		SDecodedSound sound;
+		loaded = loadSound(device->getFileSystem(), name.c_str(), sound);
 	}
 	else
 		loaded = device->getVideoDriver()->getTexture(name) != 0;

@@ -7,8 +7,9 @@ set -uo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out="$root/build-fuzz"
 mkdir -p "$out"
-g++ -std=c++17 -O1 -g -I"$root/src/archive" -I"$root/src/common" -I/usr/include/irrlicht \
-	"$root/tests/fuzz/replay.cpp" "$root"/src/archive/*.cpp -lIrrlicht -lzip -o "$out/kestrova_replay" || exit 1
+g++ -std=c++17 -O1 -g -I"$root/src/archive" -I"$root/src/common" -I"$root/src/sound" -I/usr/include/irrlicht \
+	"$root/tests/fuzz/replay.cpp" "$root"/src/archive/*.cpp "$root/src/sound/SoundDecoder.cpp" -lIrrlicht -lzip \
+	-lsndfile -o "$out/kestrova_replay" || exit 1
 [ $# -gt 0 ] || set -- "$root"/tests/fixtures/archive-damaged/*
 outcome() {
 	timeout 20 "$out/kestrova_replay" "$@" >"$out/replay.out" 2>/dev/null

@@ -7,7 +7,7 @@
 # is a finding (a hang; the target times it, fuzz_entry.cpp). Not part of the tests.
 # Usage: run.sh ARCHIVE SECONDS [TARGET...]
 #   ARCHIVE  a baked Kestrova.zip
-#   TARGET   3ds x ms3d bmp font tga jpg png (all by default), or a cast of the scene:
+#   TARGET   3ds x ms3d bmp font tga jpg png wav (all by default), or a cast of the scene:
 #            scene-city scene-figure scene-car scene-tram scene-sky scene-font
 # KESTROVA_ENGINE_SOURCES names the folder of unpacked Debian sources (see build_engine.sh). With
 # KESTROVA_FUZZ_ENGINE=debian the targets link Debian's own library instead, uninstrumented: coverage then
@@ -21,7 +21,7 @@ archive=$(realpath "${1:?usage: run.sh ARCHIVE SECONDS [TARGET...]}")
 seconds=${2:?usage: run.sh ARCHIVE SECONDS [TARGET...]}
 shift 2
 targets=("$@")
-[ ${#targets[@]} -gt 0 ] || targets=(3ds x ms3d bmp font tga jpg png)
+[ ${#targets[@]} -gt 0 ] || targets=(3ds x ms3d bmp font tga jpg png wav)
 out="$root/build-fuzz"
 engine="$out/engine"
 mkdir -p "$out/logs"
@@ -39,11 +39,11 @@ fi
 
 # target: the entry the program reads (its constant in kestrovaMedia.h), the seeds' extension, dictionaries.
 declare -A entry=([3ds]=CityMesh [x]=FigureMesh [ms3d]=CarBodyMesh [bmp]=SkyTop [font]=LoadingFont
-	[tga]=CityMap [jpg]=MenuPicture [png]=FigureSkin [scene-city]=CityMesh [scene-figure]=FigureMesh
+	[tga]=CityMap [jpg]=MenuPicture [png]=FigureSkin [wav]=FountainWater [scene-city]=CityMesh [scene-figure]=FigureMesh
 	[scene-car]=CarBodyMesh [scene-tram]=TramMesh [scene-sky]=SkyTop [scene-font]=LoadingFont)
-declare -A extension=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]=bmp [tga]=tga [jpg]=jpg [png]=png
+declare -A extension=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]=bmp [tga]=tga [jpg]=jpg [png]=png [wav]=wav
 	[scene-city]=3ds [scene-figure]=x [scene-car]=ms3d [scene-tram]=3ds [scene-sky]=bmp [scene-font]=bmp)
-declare -A dictionaries=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]="bmp font" [tga]=tga [jpg]=jpg [png]=png
+declare -A dictionaries=([3ds]=3ds [x]=x [ms3d]=ms3d [bmp]=bmp [font]="bmp font" [tga]=tga [jpg]=jpg [png]=png [wav]=wav
 	[scene-city]=3ds [scene-figure]=x [scene-car]=ms3d [scene-tram]=3ds [scene-sky]=bmp [scene-font]="bmp font")
 # The entries a cast needs beside its own, taken from the baked archive: the car's wheels go with its body.
 declare -A fixed=([scene-car]=CarWheelMesh)
@@ -53,9 +53,9 @@ for target in "${targets[@]}"; do
 	[ -n "${entry[$target]:-}" ] || { echo "unknown target $target" >&2; exit 1; }
 	binary="$out/fuzz_$target"
 	if [[ $target == scene-* ]]; then
-		# The scene's code without the demo's window, which the null device needs not.
+		# The scene's code without the demo's window and sound, which the null device needs not.
 		sources=("$root/tests/fuzz/fuzz_scene.cpp" "$root"/src/controllers/*.cpp "$root"/src/render/*.cpp
-			$(ls "$root"/src/demo/*.cpp | grep -v -e CCityDemo.cpp))
+			$(ls "$root"/src/demo/*.cpp | grep -v -e CCityDemo.cpp -e CitySoundFrame.cpp -e CGroundSounds.cpp))
 		includes=(-I"$root/src/demo" -I"$root/src/render" -I"$root/src/controllers" -I"$root/src/launch"
 			-DKESTROVA_FUZZ_SECONDS=10)
 		companions=${fixed[$target]:+kestrova::media::${fixed[$target]}}
@@ -68,9 +68,9 @@ for target in "${targets[@]}"; do
 	fi
 	nice clang++-14 $flags -DKESTROVA_FUZZ_ENTRY="kestrova::media::${entry[$target]}" \
 		-DKESTROVA_FUZZ_FIXED="$companions" \
-		-I"$root/src/archive" -I"$root/src/common" -I"$root/tests/fuzz" "${includes[@]}" \
-		"${engine_flags[@]}" "${sources[@]}" "$root"/src/archive/*.cpp \
-		"${engine_libs[@]}" "${scene_libs[@]}" -lz -lbz2 -o "$binary"
+		-I"$root/src/archive" -I"$root/src/common" -I"$root/src/sound" -I"$root/tests/fuzz" "${includes[@]}" \
+		"${engine_flags[@]}" "${sources[@]}" "$root"/src/archive/*.cpp "$root/src/sound/SoundDecoder.cpp" \
+		"${engine_libs[@]}" "${scene_libs[@]}" -lsndfile -lz -lbz2 -o "$binary"
 	dictionary="$out/$target.dict"
 	for name in ${dictionaries[$target]}; do cat "$root/tests/fuzz/dict/$name.dict"; done >"$dictionary"
 
@@ -89,7 +89,7 @@ with zipfile.ZipFile(archive) as z:
         return sorted((i.file_size, i.filename) for i in z.infolist() if i.filename.endswith("." + e))
     entries = of(ext)
     seeds = [e for e in entries if e[0] <= 100000] or entries[:1]
-    seeds += [of(other)[0] for other in ("3ds", "x", "ms3d", "bmp", "tga", "jpg", "png")
+    seeds += [of(other)[0] for other in ("3ds", "x", "ms3d", "bmp", "tga", "jpg", "png", "wav")
               if other != ext and of(other)[0][0] <= 100000]
     for size, name in seeds:
         open(corpus + "/" + name, "wb").write(z.read(name))

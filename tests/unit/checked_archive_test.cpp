@@ -1,7 +1,12 @@
 #include "C3dsChecker.h"
+#include "BakedEntries.h"
 #include "CCheckedArchive.h"
 #include "CEntryChecker.h"
 #include "CJpegChecker.h"
+#include "CWavChecker.h"
+#include "SoundDecoder.h"
+#include "SWorkLimits.h"
+#include "WavBytes.h"
 #include "kestrovaMedia.h"
 
 #include <gtest/gtest.h>
@@ -217,6 +222,67 @@ TEST_F(CheckedArchiveTest, JpegWalkEndsAtTheEndMarkerInsideTheData)
 		EXPECT_EQ(CJpegChecker::check(c.Bytes), c.Whole) << c.What;
 }
 
+// A sound passes when the decoder gets what the player takes, every chunk inside the file; the decoder
+// reads each one that passes.
+TEST_F(CheckedArchiveTest, WavChunksLieInsideTheFileAndHoldWhatThePlayerTakes)
+{
+	const std::vector<unsigned char> mono = wavBytes({});
+	std::vector<unsigned char> longer = mono;
+	longer.resize(longer.size() + 10);
+	std::vector<unsigned char> riffPastEnd = mono;
+	riffPastEnd[4] += 2;
+	std::vector<unsigned char> dataPastEnd = mono;
+	dataPastEnd[40] += 2;
+	std::vector<unsigned char> notWave = mono;
+	notWave[8] = 'X';
+	std::vector<unsigned char> byteRate = mono;
+	byteRate[28] ^= 1;
+	std::vector<unsigned char> dataFirst = mono;
+	// The format and data chunks swapped: the data comes before its format.
+	std::vector<unsigned char> swapped(dataFirst.begin(), dataFirst.begin() + 12);
+	swapped.insert(swapped.end(), dataFirst.begin() + 36, dataFirst.end());
+	swapped.insert(swapped.end(), dataFirst.begin() + 12, dataFirst.begin() + 36);
+	SWavShape stereo;
+	stereo.Channels = 2;
+	stereo.Rate = SWorkLimits::MaxSoundRate;
+	stereo.ListChunk = true;
+	SWavShape slowest, tooSlow, tooFast, threeChannels, eightBits, floats, empty;
+	slowest.Rate = SWorkLimits::MinSoundRate;
+	tooSlow.Rate = SWorkLimits::MinSoundRate - 1;
+	tooFast.Rate = SWorkLimits::MaxSoundRate + 1;
+	threeChannels.Channels = 3;
+	eightBits.Bits = 8;
+	floats.Format = 3;
+	floats.Bits = 32;
+	empty.Frames = 0;
+	const SWholeCase cases[] = {
+		{"mono", mono, true},
+		{"stereo at the highest rate, after a chunk of odd length", wavBytes(stereo), true},
+		{"at the lowest rate", wavBytes(slowest), true},
+		{"bytes after the RIFF chunk", longer, true},
+		{"not a WAV file", Picture, false},
+		{"cut", prefix(mono, mono.size() - 1), false},
+		{"only the RIFF header", prefix(mono, 12), false},
+		{"RIFF chunk past the end", riffPastEnd, false},
+		{"data chunk past the end", dataPastEnd, false},
+		{"not WAVE", notWave, false},
+		{"bytes a second disagreeing", byteRate, false},
+		{"data before its format", swapped, false},
+		{"below the lowest rate", wavBytes(tooSlow), false},
+		{"above the highest rate", wavBytes(tooFast), false},
+		{"three channels", wavBytes(threeChannels), false},
+		{"8 bits", wavBytes(eightBits), false},
+		{"floating point", wavBytes(floats), false},
+		{"no frames", wavBytes(empty), false},
+	};
+	for (const auto& c : cases)
+	{
+		EXPECT_EQ(CWavChecker::check(c.Bytes), c.Whole) << c.What;
+		SDecodedSound sound;
+		EXPECT_TRUE(!c.Whole || (decodeSound(c.Bytes, sound) && sound.Samples.size() >= 100)) << c.What;
+	}
+}
+
 TEST_F(CheckedArchiveTest, MainChunkOfA3dsFileLiesInsideTheFile)
 {
 	std::vector<unsigned char> longer = Scene;
@@ -342,7 +408,7 @@ TEST(CheckedBakedArchive, EveryEntryOpens)
 	ASSERT_TRUE(CCheckedArchive::mount(device->getFileSystem(), KESTROVA_ARCHIVE));
 	io::IFileArchive* archive = device->getFileSystem()->getFileArchive(0);
 	const io::IFileList* files = archive->getFileList();
-	for (const char* name : kestrova::media::Entries)
+	for (const char* name : bakedEntries())
 	{
 		const s32 index = files->findFile(name);
 		ASSERT_GE(index, 0) << name;

@@ -1,6 +1,7 @@
 // The baker and the program agree: the archive holds what the program asks for, the demo's scene stands
 // on the baked streets and rails, the menu picture labels the program's own widgets, and each key of the
 // key table does what the pictures say it does.
+#include "BakedEntries.h"
 #include "CBuiltScene.h"
 #include "CCar.h"
 #include "CCityDemo.h"
@@ -57,7 +58,7 @@ TEST(Contract, ArchiveHoldsEveryNamedEntryAndNothingElse)
 		baked.insert(files->getFileName(i).c_str());
 	// The engine's zip reader lower-cases names it is told to ignore case of.
 	std::set<std::string> named;
-	for (const char* name : kestrova::media::Entries)
+	for (const char* name : bakedEntries())
 	{
 		io::path lower(name);
 		lower.make_lower();
@@ -162,21 +163,22 @@ TEST(Contract, EachKeyOfTheTableDoesWhatItsRowSays)
 		// The signs of the figure's way along the camera's flat line of sight and to its left, of the
 		// camera's way towards the orbit centre, of the car's change of speed and of heading.
 		int Ahead, Left, Closer, Faster, Turn;
-		bool Map, Ends;
+		bool Map, Sound, Ends;
 	};
 	const SCase cases[] = {
-		{EDA_WALK, 0, "walks forward", 1, 0, 0, 0, 0, false, false},
-		{EDA_WALK, 1, "walks back", -1, 0, 0, 0, 0, false, false},
-		{EDA_WALK, 2, "steps left", 0, 1, 0, 0, 0, false, false},
-		{EDA_WALK, 3, "steps right", 0, -1, 0, 0, 0, false, false},
-		{EDA_ZOOM, 0, "zooms in", 0, 0, 1, 0, 0, false, false},
-		{EDA_ZOOM, 1, "zooms out", 0, 0, -1, 0, 0, false, false},
-		{EDA_DRIVE, 0, "speeds the car up", 0, 0, 0, 1, 0, false, false},
-		{EDA_DRIVE, 1, "slows the car", 0, 0, 0, -1, 0, false, false},
-		{EDA_DRIVE, 2, "steers left", 0, 0, 0, 0, -1, false, false},
-		{EDA_DRIVE, 3, "steers right", 0, 0, 0, 0, 1, false, false},
-		{EDA_MAP, 0, "shows the map", 0, 0, 0, 0, 0, true, false},
-		{EDA_END, 0, "ends the demo", 0, 0, 0, 0, 0, false, true},
+		{EDA_WALK, 0, "walks forward", 1, 0, 0, 0, 0, false, false, false},
+		{EDA_WALK, 1, "walks back", -1, 0, 0, 0, 0, false, false, false},
+		{EDA_WALK, 2, "steps left", 0, 1, 0, 0, 0, false, false, false},
+		{EDA_WALK, 3, "steps right", 0, -1, 0, 0, 0, false, false, false},
+		{EDA_ZOOM, 0, "zooms in", 0, 0, 1, 0, 0, false, false, false},
+		{EDA_ZOOM, 1, "zooms out", 0, 0, -1, 0, 0, false, false, false},
+		{EDA_DRIVE, 0, "speeds the car up", 0, 0, 0, 1, 0, false, false, false},
+		{EDA_DRIVE, 1, "slows the car", 0, 0, 0, -1, 0, false, false, false},
+		{EDA_DRIVE, 2, "steers left", 0, 0, 0, 0, -1, false, false, false},
+		{EDA_DRIVE, 3, "steers right", 0, 0, 0, 0, 1, false, false, false},
+		{EDA_MAP, 0, "shows the map", 0, 0, 0, 0, 0, true, false, false},
+		{EDA_SOUND, 0, "switches the sound off", 0, 0, 0, 0, 0, false, true, false},
+		{EDA_END, 0, "ends the demo", 0, 0, 0, 0, 0, false, false, true},
 	};
 	auto sign = [](f32 value, f32 noise) { return value > noise ? 1 : value < -noise ? -1 : 0; };
 	u32 bindings = 0;
@@ -223,6 +225,7 @@ TEST(Contract, EachKeyOfTheTableDoesWhatItsRowSays)
 		EXPECT_EQ(sign(demo.getCar()->getSpeed() - 1.f, 0.1f), c.Faster);
 		EXPECT_EQ(sign(demo.getCar()->getBody()->getRotation().Y - heading, 1.f), c.Turn);
 		EXPECT_EQ(demo.isMapShown(), c.Map);
+		EXPECT_EQ(CCityDemo::switchesSound(keyEvent(key, false)), c.Sound);
 		EXPECT_EQ(CCityDemo::endsDemo(keyEvent(key, false)), c.Ends);
 	}
 }

@@ -106,6 +106,8 @@ struct SGait
 	std::vector<f32> Steps;
 	//! The lowest point of either foot.
 	f32 Lowest = 0.f;
+	//! The frames where either foot comes down onto the ground.
+	std::vector<f32> TouchDowns;
 };
 
 //! The vertices that the engine's joint weights give mostly to a bone: buffer and index.
@@ -179,6 +181,7 @@ SGait measureGait(scene::ISkinnedMesh* mesh)
 		{
 			if (!down[side][i] || down[side][(i + loop - 1) % loop])
 				continue;
+			gait.TouchDowns.push_back(figure::WalkFirst + f32(i) / SGait::SamplesPerFrame);
 			s32 end = i;
 			while (down[side][(end + 1) % loop] && end + 1 < i + loop)
 				++end;
@@ -393,6 +396,19 @@ TEST_F(FigureTest, RunningStridesFillTheDistanceTravelled)
 	ASSERT_EQ(gait.Steps.size(), 4u);
 	for (f32 step : gait.Steps)
 		EXPECT_NEAR(step, TravelPerFrame * (figure::WalkLast - figure::WalkFirst) / 4.f, 3.f);
+}
+
+// The program plays a footstep at each of the walking loop's foot contacts: a foot comes down there,
+// within half a frame (20 ms).
+TEST_F(FigureTest, FeetComeDownAtTheFootContacts)
+{
+	scene::ISkinnedMesh* mesh = loadFigure();
+	ASSERT_NE(mesh, nullptr);
+	std::vector<f32> touchDowns = measureGait(mesh).TouchDowns;
+	std::sort(touchDowns.begin(), touchDowns.end());
+	ASSERT_EQ(touchDowns.size(), std::size(figure::FootContacts));
+	for (size_t i = 0; i < touchDowns.size(); ++i)
+		EXPECT_NEAR(touchDowns[i], figure::FootContacts[i], 0.5f);
 }
 
 TEST_F(FigureTest, RunningArmsAndTrunkGoWithTheLegs)

@@ -88,8 +88,8 @@ TEST_F(MenuPicture, CarriesItsTitleAboveTheWidgets)
 	EXPECT_GT(ink, 500u);
 }
 
-// The keys panel below the card: dark text in its three columns (a heading and six keys, a heading and
-// six pad controls, six actions), where the picture would show only the pale skyline.
+// The keys panel below the card: dark text in its three columns (a heading and seven keys, a heading and
+// six pad controls, seven actions), where the picture would show only the pale skyline.
 TEST_F(MenuPicture, TellsTheDemosKeysBelowTheCard)
 {
 	ASSERT_NE(Picture, nullptr);
@@ -100,9 +100,9 @@ TEST_F(MenuPicture, TellsTheDemosKeysBelowTheCard)
 		u32 Lines;
 	};
 	const SColumn columns[] = {
-		{"keys", {172, 310, 345, 505}, 7},
-		{"pad controls", {345, 310, 452, 505}, 7},
-		{"actions", {452, 310, 678, 505}, 6},
+		{"keys", {172, 310, 345, 520}, 8},
+		{"pad controls", {345, 310, 452, 520}, 7},
+		{"actions", {452, 310, 678, 520}, 7},
 	};
 	for (const SColumn& column : columns)
 	{

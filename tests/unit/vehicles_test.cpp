@@ -220,7 +220,8 @@ TEST_F(PlacedVehiclesTest, VehicleTexturesHavePowerOfTwoSidesUpTo1024)
 	for (u32 i = 0; i < files->getFileCount(); ++i)
 	{
 		const std::string name = files->getFileName(i).c_str();
-		if (name.rfind("car_", 0) != 0 && name.rfind("tram_", 0) != 0)
+		// The car's and the tram's sounds share the prefixes.
+		if ((name.rfind("car_", 0) != 0 && name.rfind("tram_", 0) != 0) || core::hasFileExtension(name.c_str(), "wav"))
 			continue;
 		video::IImage* image = Scene.Device->getVideoDriver()->createImageFromFile(name.c_str());
 		ASSERT_NE(image, nullptr) << name;

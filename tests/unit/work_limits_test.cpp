@@ -1,6 +1,7 @@
 #include "CEntryChecker.h"
 #include "NullDeviceTest.h"
 #include "SWorkLimits.h"
+#include "WavBytes.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,13 @@ TEST(WorkLimits, EntriesPassUpToEachLimitAndNotPastIt)
 		{"MilkShape joints each below the one before", "ford_or.ms3d",
 			[](std::uint64_t n) { return milkShape(1, unsigned(n)); }, std::uint64_t(SWorkLimits::MaxNesting)},
 		{"JPEG scans", "menu.jpg", [](std::uint64_t n) { return scans(unsigned(n)); }, SWorkLimits::MaxScans},
+		{"sound frames", "air.wav",
+			[](std::uint64_t n) {
+				SWavShape shape;
+				shape.Frames = std::uint32_t(n);
+				return wavBytes(shape);
+			},
+			SWorkLimits::MaxSoundFrames},
 	};
 	irr::IrrlichtDevice* device = createQuietNullDevice();
 	irr::io::IFileSystem* files = device->getFileSystem();

@@ -309,7 +309,6 @@ void CLayoutBuilder::layPark(const SInterval& block)
 			const bool lawn = i % 2 == 1 && j % 2 == 1;
 			City.Patches.push_back({span(us[i], us[i + 1], vs[j], vs[j + 1]), lawn ? ECG_LAWN : ECG_PATH, false, false});
 		}
-	City.Fountains.push_back({vector2df(middleU, BlockMiddle), 110.f});
 	for (u32 i = 1; i < 5; i += 2)
 		for (u32 j = 1; j < 5; j += 2)
 		{
@@ -456,8 +455,12 @@ void CLayoutBuilder::placeLampsAndFountains()
 		City.Lamps.push_back(vector2df(-1300.f, side * 400.f));
 		City.Lamps.push_back(vector2df(100.f, side * 700.f));
 	}
-	City.Fountains.push_back({vector2df(-700.f, -1250.f), 160.f});
-	City.Fountains.push_back({vector2df(std::round((EastSquareStart + EastFront) / 2.f), -1250.f), 140.f});
+	// Where the paths of the park cross and on the two squares, each on a whole unit of the plan.
+	for (const kestrova::world::SFountain& fountain : kestrova::world::Fountains)
+	{
+		const vector2df at = City.Frame.toPlan(core::vector3df(fountain.X, 0.f, fountain.Z));
+		City.Fountains.push_back({vector2df(std::round(at.X), std::round(at.Y)), fountain.Radius});
+	}
 }
 
 void CLayoutBuilder::furnish()

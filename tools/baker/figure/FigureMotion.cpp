@@ -57,13 +57,13 @@ core::vector3df footOnGround(f32 z, f32 pitch)
 	return { 0.f, -y, z + pivot.Z - rolledZ };
 }
 
-//! The running loop: two gait cycles, each foot down once per cycle. Phase 0 is the left foot's
-//! midstance, under the hip: the cycle's most upright pose, which the loop starts with because the
+//! The running loop: figure::WalkCycles gait cycles, each foot down once per cycle. Phase 0 is the left
+//! foot's midstance, under the hip: the cycle's most upright pose, which the loop starts with because the
 //! figure jumps into it straight from the standing loop.
-const f32 RunCycles = 2.f;
-//! Where the flat foot's ankle sets down and where it leaves the ground, ahead of the hip (-) and
-//! behind it (+), in metres; between the two it moves back with the ground.
-const f32 TouchDownZ = -0.30f, ToeOffZ = 0.45f;
+const f32 RunCycles = f32(figure::WalkCycles);
+//! Where the flat foot's ankle leaves the ground, behind the hip, in metres; between setting down (at
+//! figure::TouchDown, ahead of the hip) and that it moves back with the ground.
+const f32 ToeOffZ = 0.45f;
 const f32 StrikePitch = 6.f, ToeOffPitch = -35.f;
 //! Between two keys the engine turns each leg bone evenly, which swings the planted foot on an arc
 //! around the hip that sags up to 1.4 cm below the ground; the keys hold it half that above.
@@ -77,12 +77,19 @@ f32 groundPerCycle()
 	return figure::WalkerSpeed * 1000.f / figure::WalkSpeed * framesPerCycle / (figure::Scale * FigureUnitsPerMetre);
 }
 
+//! Where the flat foot's ankle sets down, ahead of the hip (-), in metres: the ground passes under it from
+//! then until midstance, a cycle after figure::TouchDown.
+f32 touchDownZ()
+{
+	return (figure::TouchDown - 1.f) * groundPerCycle();
+}
+
 //! The foot in stance at a phase (0 when its ankle is under the hip): the ground's point under the
 //! foot stays where it is, while the foot lands almost flat and rolls onto its toes.
 void stanceFoot(f32 phase, core::vector3df& ankle, f32& pitch)
 {
 	const f32 z = phase * groundPerCycle();
-	pitch = StrikePitch * (1.f - smoothStep(TouchDownZ, TouchDownZ + 0.15f, z))
+	pitch = StrikePitch * (1.f - smoothStep(touchDownZ(), touchDownZ() + 0.15f, z))
 		+ ToeOffPitch * smoothStep(0.05f, ToeOffZ, z);
 	ankle = footOnGround(z, pitch);
 	ankle.Y += StanceLift;
@@ -128,7 +135,7 @@ SSwingMark swingAt(const std::vector<SSwingMark>& marks, const SSwingMark& first
 void runningLeg(f32 phase, core::vector3df& ankle, f32& pitch)
 {
 	const f32 stride = groundPerCycle();
-	const f32 down = TouchDownZ / stride, off = ToeOffZ / stride;
+	const f32 down = touchDownZ() / stride, off = ToeOffZ / stride;
 	// Stance runs from `down` (below 0) to `off`; the swing from `off` to `down` + 1.
 	if (phase >= down + 1.f)
 		phase -= 1.f;
