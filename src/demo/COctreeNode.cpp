@@ -1,9 +1,9 @@
 #include "COctreeNode.h"
 
+#include "FiniteVector.h"
 #include "SWorkLimits.h"
 
 #include <algorithm>
-#include <cmath>
 
 using namespace irr;
 
@@ -34,11 +34,6 @@ ESight sight(const core::aabbox3df& box, const scene::SViewFrustum& frustum)
 			result = ES_CROSSING;
 	}
 	return result;
-}
-
-bool isFinite(const core::vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 }
 

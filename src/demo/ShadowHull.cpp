@@ -1,5 +1,7 @@
 #include "ShadowHull.h"
 
+#include "FiniteVector.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +13,6 @@ namespace
 // The hull's top keeps this share of a cell above its floor even where nothing stands: faces lying on
 // each other would mislead the engine's search for each face's neighbours.
 const f32 Thickness = 0.02f;
-
-bool isFinite(const vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
 
 // A convex polygon of the grid's plane, X and Y in cells, with its height in Z: a triangle cut by up to
 // four lines has at most seven corners.
