@@ -148,19 +148,23 @@ private:
 		if (firstColumn == lastColumn && firstRow == lastRow)
 			return raise(firstColumn, firstRow, box.MaxEdge.Z);
 		SPolygon cut, clipped;
+		const auto cutAt = [&](int axis, f32 at, bool below) {
+			clip(cut, clipped, axis, at, below);
+			cut = clipped;
+		};
 		for (u32 column = firstColumn; column <= lastColumn; ++column)
 			for (u32 row = firstRow; row <= lastRow; ++row)
 			{
 				// The outermost cells reach past the grid, as the corners on its edge do by rounding.
 				cut = triangle;
 				if (column > 0)
-					clip(cut, clipped, 0, f32(column), false), cut = clipped;
+					cutAt(0, f32(column), false);
 				if (column + 1 < Columns)
-					clip(cut, clipped, 0, f32(column + 1), true), cut = clipped;
+					cutAt(0, f32(column + 1), true);
 				if (row > 0)
-					clip(cut, clipped, 1, f32(row), false), cut = clipped;
+					cutAt(1, f32(row), false);
 				if (row + 1 < Rows)
-					clip(cut, clipped, 1, f32(row + 1), true), cut = clipped;
+					cutAt(1, f32(row + 1), true);
 				if (cut.Count == 0)
 					continue;
 				f32 highest = cut.Corners[0].Z;
