@@ -24,15 +24,19 @@ public:
 	static void install(void (*restore)() = nullptr)
 	{
 		Restore = restore;
-		sem_init(&Woken, 0, 0);
-		// The signals go to the main thread's handler, not the watchdog's, whose mask they are blocked in.
-		sigset_t signals, previous;
-		sigemptyset(&signals);
-		for (int signal : Signals)
-			sigaddset(&signals, signal);
-		pthread_sigmask(SIG_BLOCK, &signals, &previous);
-		std::thread(&watch).detach();
-		pthread_sigmask(SIG_SETMASK, &previous, 0);
+		if (!Watching)
+		{
+			Watching = true;
+			sem_init(&Woken, 0, 0);
+			// The signals go to the main thread's handler, not the watchdog's, whose mask they are blocked in.
+			sigset_t signals, previous;
+			sigemptyset(&signals);
+			for (int signal : Signals)
+				sigaddset(&signals, signal);
+			pthread_sigmask(SIG_BLOCK, &signals, &previous);
+			std::thread(&watch).detach();
+			pthread_sigmask(SIG_SETMASK, &previous, 0);
+		}
 
 		struct sigaction action = {};
 		action.sa_handler = &onSignal;
@@ -86,4 +90,5 @@ private:
 	static inline volatile std::sig_atomic_t Received = 0;
 	static inline sem_t Woken;
 	static inline void (*Restore)() = nullptr;
+	static inline bool Watching = false;
 };

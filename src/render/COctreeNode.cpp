@@ -1,7 +1,8 @@
 #include "COctreeNode.h"
 
+#include "FiniteVector.h"
+
 #include <algorithm>
-#include <cmath>
 
 using namespace irr;
 
@@ -32,11 +33,6 @@ ESight sight(const core::aabbox3df& box, const scene::SViewFrustum& frustum)
 			result = ES_CROSSING;
 	}
 	return result;
-}
-
-bool isFinite(const core::vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 }
 

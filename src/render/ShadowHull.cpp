@@ -1,5 +1,7 @@
 #include "ShadowHull.h"
 
+#include "FiniteVector.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -11,11 +13,6 @@ namespace
 // The hull's top keeps this share of a cell above its floor even where nothing stands: faces lying on
 // each other would mislead the shadow volume's search for each face's neighbours.
 const f32 Thickness = 0.02f;
-
-bool isFinite(const vector3df& v)
-{
-	return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
-}
 
 // A convex polygon of the grid's plane, X and Y in cells, with its height in Z: a triangle cut by up to
 // four lines has at most seven corners.
@@ -151,19 +148,23 @@ private:
 		if (firstColumn == lastColumn && firstRow == lastRow)
 			return raise(firstColumn, firstRow, box.MaxEdge.Z);
 		SPolygon cut, clipped;
+		const auto cutAt = [&](int axis, f32 at, bool below) {
+			clip(cut, clipped, axis, at, below);
+			cut = clipped;
+		};
 		for (u32 column = firstColumn; column <= lastColumn; ++column)
 			for (u32 row = firstRow; row <= lastRow; ++row)
 			{
 				// The outermost cells reach past the grid, as the corners on its edge do by rounding.
 				cut = triangle;
 				if (column > 0)
-					clip(cut, clipped, 0, f32(column), false), cut = clipped;
+					cutAt(0, f32(column), false);
 				if (column + 1 < Columns)
-					clip(cut, clipped, 0, f32(column + 1), true), cut = clipped;
+					cutAt(0, f32(column + 1), true);
 				if (row > 0)
-					clip(cut, clipped, 1, f32(row), false), cut = clipped;
+					cutAt(1, f32(row), false);
 				if (row + 1 < Rows)
-					clip(cut, clipped, 1, f32(row + 1), true), cut = clipped;
+					cutAt(1, f32(row + 1), true);
 				if (cut.Count == 0)
 					continue;
 				f32 highest = cut.Corners[0].Z;

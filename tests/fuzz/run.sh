@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Fuzzes the archive's entries: builds the sanitized engine (build_engine.sh) and one libFuzzer target per
 # entry format (the loaders, fuzz_entry.cpp) and one per cast of the scene (what the scene builds from the
-# entry, fuzz_scene.cpp, seeded also with the degenerate meshes of meshes.py), seeds each from the baked archive and the fixtures (of every format: one format's bytes
-# under another's name), and runs the targets one after another, each for the given time, with the
-# format's dictionary from dict/, at low priority. An input that takes longer than 2 s of processor time
-# is a finding (a hang; the target times it, fuzz_entry.cpp). Not part of the tests.
+# entry, fuzz_scene.cpp, seeded also with the degenerate meshes of meshes.py), seeds each from the baked
+# archive and the fixtures (of every format: one format's bytes under another's name), and runs the targets
+# one after another, each for the given time, with the format's dictionary from dict/, at low priority. An
+# input that takes longer than 2 s of processor time (10 s for a cast of the scene) is a finding (a hang;
+# the target times it, FuzzHarness.h). Not part of the tests.
 # Usage: run.sh ARCHIVE SECONDS [TARGET...]
 #   ARCHIVE  a baked Kestrova.zip
 #   TARGET   3ds x ms3d bmp font tga jpg png wav (all by default), or a cast of the scene:
