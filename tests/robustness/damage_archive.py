@@ -6,8 +6,8 @@
 
 A case is "archive:DAMAGE" with DAMAGE one of missing, empty, truncated, notzip, or "FILE:DAMAGE" for a file
 in the archive with DAMAGE one of missing, empty, half, random, or fixture-WHAT: the file replaced by the
-damaged fixture tests/fixtures/archive-damaged/WHAT.FILE (WHAT may name a folder there: scene/NAME). Random bytes are seeded by the case, so a case damages
-the same way on every run."""
+damaged fixture tests/fixtures/archive-damaged/WHAT.FILE (WHAT may name a folder there: scene/NAME).
+Random bytes are seeded by the case, so a case damages the same way on every run."""
 
 import os
 import random
