@@ -1,8 +1,8 @@
 # The demo played with a gamepad through the engine's own joystick code, the pad being a preloaded stand-in
 # (fake_pad.cpp) fed joystick records through a FIFO: the left stick walks as far as the arrow key in the
-# same time, the right stick turns the camera, which then stays still, the triggers zoom, the D-pad starts
-# and stops the car, Back shows and hides the map, a brushed Start does nothing, unplugging mid-walk stops
-# the figure and leaves the keyboard working, and Start held ends the program with exit code 0.
+# same time, the right stick turns the camera, which then stays still, the triggers zoom, the D-pad starts,
+# steers and stops the car, Back shows and hides the map, a brushed Start does nothing, unplugging mid-walk
+# stops the figure and leaves the keyboard working, and Start held ends the program with exit code 0.
 source "$(dirname "$0")/lib.sh"
 
 : "${KESTROVA_FAKE_PAD:?KESTROVA_FAKE_PAD must name the stand-in pad library}"
@@ -68,6 +68,38 @@ coarse_difference()
 	e2e_differing_pixels "$E2E_SHOTS/coarse-a.png" "$E2E_SHOTS/coarse-b.png" 10
 }
 
+# Prints "X Y" of where the car's dark red body shows in a screenshot, as the mean of its pixels; fails
+# when too few show for a place. Its red is darker and purer than the figure's shirt and the barriers'.
+car_at()
+{
+	convert "$1" -depth 8 ppm:- | "$E2E_PYTHON" -c '
+import sys, numpy
+data = sys.stdin.buffer.read()
+magic, width, height, top, pixels = data.split(maxsplit=4)
+rgb = numpy.frombuffer(pixels, dtype=numpy.uint8).reshape(int(height), int(width), 3).astype(numpy.int32)
+red, green, blue = rgb[..., 0], rgb[..., 1], rgb[..., 2]
+ys, xs = numpy.nonzero((red > 40) & (red < 160) & (6 * green < red) & (4 * blue < red))
+if len(xs) < 50:
+    sys.exit("the car is not in view: %d of its pixels" % len(xs))
+print(round(xs.mean()), round(ys.mean()))
+' || e2e_fail "no car in $1"
+}
+
+# Prints "X Y", the way the car went in the view from one screenshot to a later one.
+car_way()
+{
+	local x0 y0 x1 y1
+	read -r x0 y0 < <(car_at "$1")
+	read -r x1 y1 < <(car_at "$2")
+	echo "$((x1 - x0)) $((y1 - y0))"
+}
+# Degrees from the way X0 Y0 to the way X1 Y1, clockwise in the view.
+turn()
+{
+	awk -v x0="$1" -v y0="$2" -v x1="$3" -v y1="$4" \
+		'BEGIN { printf "%d", atan2(x0 * y1 - y0 * x1, x0 * x1 + y0 * y1) * 45 / atan2(1, 1) }'
+}
+
 e2e_start_demo 15
 exec 3<>"$fifo"
 grep -q "Found joystick 0, 8 axes, 11 buttons 'Kestrova test pad'" "$E2E_LOG" ||
@@ -129,6 +161,23 @@ hold_pad axis 7 -32767 0.2
 sleep 1
 driven=$(e2e_shot "$demo" car-driven)
 e2e_expect_change "driving the car with the D-pad" "$parked" "$driven" $((quiet * 4 + 5000))
+# Steered by the D-pad, the car turns its way on the ground, and so its way across the view: right, the
+# way it drives up the view bends clockwise; left as long again, back.
+read -r straight_x straight_y < <(car_way "$parked" "$driven")
+hold_pad axis 6 32767 1.2
+from=$(e2e_shot "$demo" car-steered-right)
+sleep 0.8
+read -r right_x right_y < <(car_way "$from" "$(e2e_shot "$demo" car-steered-right-on)")
+hold_pad axis 6 -32767 1.2
+from=$(e2e_shot "$demo" car-steered-left)
+sleep 0.8
+read -r left_x left_y < <(car_way "$from" "$(e2e_shot "$demo" car-steered-left-on)")
+right=$(turn "$straight_x" "$straight_y" "$right_x" "$right_y")
+left=$(turn "$right_x" "$right_y" "$left_x" "$left_y")
+e2e_note "the car's way across the view: $straight_x,$straight_y straight on, $right_x,$right_y steered right" \
+	"($right degrees), $left_x,$left_y steered left ($left degrees)"
+[ "$right" -ge 30 ] || e2e_fail "D-pad right turned the car's way by $right degrees"
+[ "$left" -le -30 ] || e2e_fail "D-pad left turned the car's way by $left degrees"
 hold_pad axis 7 32767 0.2
 hold_pad axis 7 32767 0.2
 sleep 0.3
