@@ -174,8 +174,8 @@ sleep 0.8
 read -r left_x left_y < <(car_way "$from" "$(e2e_shot "$demo" car-steered-left-on)")
 right=$(turn "$straight_x" "$straight_y" "$right_x" "$right_y")
 left=$(turn "$right_x" "$right_y" "$left_x" "$left_y")
-e2e_note "the car's way across the view: $straight_x,$straight_y straight on, $right_x,$right_y steered right" \
-	"($right degrees), $left_x,$left_y steered left ($left degrees)"
+e2e_note "the car's way across the view: $straight_x,$straight_y straight on," \
+	"$right_x,$right_y steered right ($right degrees), $left_x,$left_y steered left ($left degrees)"
 [ "$right" -ge 30 ] || e2e_fail "D-pad right turned the car's way by $right degrees"
 [ "$left" -le -30 ] || e2e_fail "D-pad left turned the car's way by $left degrees"
 hold_pad axis 7 32767 0.2
