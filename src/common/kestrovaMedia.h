@@ -56,10 +56,14 @@ const char* const MenuPicture = "menu.jpg";
 const char* const MenuFont = "Palatino12.bmp";
 const char* const LoadingFont = "CorvellMod.bmp";
 
+//! The icon that the program's windows show in docks and window switchers; an archive without it leaves
+//! them without one.
+const char* const WindowIcon = "kestrova.png";
+
 //! Every entry of the archive.
 const char* const Entries[] = {CityMesh, CityMap, CityFacades, CityFacadesLower, CityRoofs, CityProps, CityAsphalt,
 	CitySquare, CityLawn, CityPath, CityLane, CityCrossing, CityTrack, CityPavement, CityPlatform, FigureMesh,
 	FigureSkin, TramMesh, TramBody, CarBodyMesh, CarWheelMesh, CarBody, CarWheel, SkyTop, SkyBottom, SkyLeft,
-	SkyRight, SkyFront, SkyBack, MenuPicture, MenuFont, LoadingFont};
+	SkyRight, SkyFront, SkyBack, MenuPicture, MenuFont, LoadingFont, WindowIcon};
 } // namespace media
 } // namespace kestrova

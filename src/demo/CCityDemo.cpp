@@ -4,6 +4,7 @@
 #include "CCityScene.h"
 #include "CStopSignals.h"
 #include "CWithoutMipMaps.h"
+#include "DesktopWindow.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -39,8 +40,15 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 		if (IrrlichtDevice* device =
 				createDevice(drivers[i], size, 32, engineFullscreen, settings.StencilBuffer, false, receiver))
 		{
+			CCheckedArchive::mount(device->getFileSystem(), kestrova::media::Archive);
+			const video::SExposedVideoData& video = device->getVideoDriver()->getExposedVideoData();
+			video::IImage* icon = createWindowIcon(device);
 			if (managedFullscreen)
-				enterManagedFullscreen(device->getVideoDriver()->getExposedVideoData(), size);
+				enterManagedFullscreen(video, size, icon);
+			else
+				markDesktopWindow(video, icon);
+			if (icon)
+				icon->drop();
 			return device;
 		}
 	}
@@ -58,7 +66,6 @@ void CCityDemo::run()
 	if (!Device)
 		return;
 
-	CCheckedArchive::mount(Device->getFileSystem(), kestrova::media::Archive);
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
 

@@ -11,3 +11,4 @@ void bakeCar(CBakery& bakery);        // ford_or.ms3d, ford_rad.ms3d and their t
 void bakeSkyBox(CBakery& bakery);     // the six Skybox*.bmp faces
 void bakeMenuPicture(CBakery& bakery); // menu.jpg
 void bakeFonts(CBakery& bakery);      // Palatino12.bmp and CorvellMod.bmp
+void bakeWindowIcon(CBakery& bakery); // kestrova.png

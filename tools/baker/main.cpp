@@ -30,6 +30,7 @@ int main(int argc, char** argv)
 		bakeSkyBox(bakery);
 		bakeMenuPicture(bakery);
 		bakeFonts(bakery);
+		bakeWindowIcon(bakery);
 		if (!bakery.writeZip(argv[1], leftOut))
 		{
 			std::fprintf(stderr, "could not write %s\n", argv[1]);
