@@ -75,9 +75,10 @@ kestrova_start_xvfb() {
 }
 
 kestrova_stop_xvfb() {
-  [ -n "${KESTROVA_XVFB_PID:-}" ] && kill "$KESTROVA_XVFB_PID" 2>/dev/null
-  wait "${KESTROVA_XVFB_PID:-}" 2>/dev/null
-  return 0
+  # GNOME runs without one.
+  [ -n "${KESTROVA_XVFB_PID:-}" ] || return 0
+  kill "$KESTROVA_XVFB_PID" 2>/dev/null || true
+  wait "$KESTROVA_XVFB_PID" 2>/dev/null || true
 }
 
 # A desktop as people have one: Xorg with the dummy video driver, whose video modes tests/desktop/xorg.conf

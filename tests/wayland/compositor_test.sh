@@ -164,7 +164,8 @@ for case in "${cases[@]}"; do
 	shown=$(output_shot "fullscreen-$item-$way")
 	import -window "$demo" -resize "$mode!" "$E2E_SHOTS/window-$item-$way.png"
 	[ "$(e2e_differing_pixels "$shown" "$E2E_SHOTS/window-$item-$way.png" 15)" -lt $((pixels / 10)) ] ||
-		e2e_fail "the output does not show the demo's whole picture ($shown)"
+		e2e_fail "the output does not show the demo's whole picture ($shown); the window manager's view of it:" \
+			"$(xprop -id "$demo" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS | tr -s '\n\t' '  ')"
 	if [ "$way" = ESC ] && [ -z "$walked" ]; then
 		walk_and_turn "fullscreen"
 		walked=yes
