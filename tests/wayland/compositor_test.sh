@@ -2,7 +2,8 @@
 # full-screen demo, with the menu's first resolution and with its largest, takes the keyboard, draws over
 # the whole output and shows the whole picture; a real key held walks the figure, a real mouse move turns
 # the camera, which then stays still; both windows tell the desktop whose they are; ESC ends the program
-# with exit code 0, SIGTERM, SIGINT and SIGHUP by the signal, and the output keeps its mode. The close box ends the windowed demo with exit code 0.
+# with exit code 0, SIGTERM, SIGINT and SIGHUP by the signal, and the output keeps its mode. The close box
+# ends the windowed demo with exit code 0.
 # Input goes through the Xvfb that the compositor runs in, which is the compositor's real seat: keys sent
 # to Xwayland itself would reach windows that the compositor gives no key to. GNOME runs headless and takes
 # input and gives pictures through its own remote desktop and screen cast (gnome_seat.py).
