@@ -17,6 +17,10 @@ namespace
 char Instance[] = "kestrova";
 char Class[] = "Kestrova";
 
+// Docks draw icons at 256 pixels at most; a larger picture (the archive's checks let sides of 4096 pass)
+// would ask for a property beyond the X server's request size, an error that ends the program.
+const irr::u32 MaxIconSide = 256;
+
 void setClientMachine(Display* display, Window window)
 {
 	char host[HOST_NAME_MAX + 1] = {};
@@ -51,7 +55,13 @@ irr::video::IImage* createWindowIcon(irr::IrrlichtDevice* device)
 {
 	if (!device->getFileSystem()->existFile(kestrova::media::WindowIcon))
 		return 0;
-	return device->getVideoDriver()->createImageFromFile(kestrova::media::WindowIcon);
+	irr::video::IImage* icon = device->getVideoDriver()->createImageFromFile(kestrova::media::WindowIcon);
+	if (icon && (icon->getDimension().Width > MaxIconSide || icon->getDimension().Height > MaxIconSide))
+	{
+		icon->drop();
+		return 0;
+	}
+	return icon;
 }
 
 void markDesktopWindow(Display* display, unsigned long window, irr::video::IImage* icon)

@@ -4,8 +4,8 @@
 
 struct _XDisplay;
 
-//! The program's icon from the mounted archive, for markDesktopWindow(); 0 when the archive holds none.
-//! The caller drops it.
+//! The program's icon from the mounted archive, for markDesktopWindow(); 0 when the archive holds none, or
+//! one larger than a window's icon can be. The caller drops it.
 irr::video::IImage* createWindowIcon(irr::IrrlichtDevice* device);
 
 //! Tells the desktop whose window WINDOW is, which the engine leaves unsaid: WM_CLASS, by which docks and
