@@ -103,8 +103,9 @@ pixels=$((${mode%x*} * ${mode#*x}))
 start_demo()
 {
 	local item=$1 fullscreen=$2 menu i x y
-	# The pointer, left where the last start clicked, would hide the pixel looked at below.
-	seat mousemove --sync $((${mode%x*} + 1)) $((${mode#*x} + 1))
+	# The pointer, left where the last start clicked, would hide the pixel looked at below; weston draws it
+	# where it left the output, so it goes to the output's far corner.
+	seat_pointer_to $((${mode%x*} - 1)) $((${mode#*x} - 1))
 	e2e_launch_from_console
 	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 	[ "$(e2e_size "$menu")" = 800x600 ] || e2e_fail "the menu is $(e2e_size "$menu"), not 800x600"
