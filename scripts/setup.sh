@@ -13,6 +13,7 @@ KESTROVA_PACKAGES=(
   xvfb xdotool imagemagick x11-utils python3 python3-xlib python3-numpy bc desktop-file-utils
   xserver-xorg-core xserver-xorg-video-dummy openbox libxxf86vm-dev libx11-dev libxrandr-dev
   xwayland kwin-wayland sway weston dbus-bin x11-xserver-utils procps
+  mutter pipewire wireplumber gstreamer1.0-pipewire gstreamer1.0-plugins-base python3-gi gir1.2-gstreamer-1.0
 )
 
 # What scripts/package needs beyond the package's own build dependencies (debian/control), and what the
@@ -98,9 +99,10 @@ kestrova_start_xvfb() {
 }
 
 kestrova_stop_xvfb() {
-  [ -n "${KESTROVA_XVFB_PID:-}" ] && kill "$KESTROVA_XVFB_PID" 2>/dev/null
-  wait "${KESTROVA_XVFB_PID:-}" 2>/dev/null
-  return 0
+  # GNOME runs without one.
+  [ -n "${KESTROVA_XVFB_PID:-}" ] || return 0
+  kill "$KESTROVA_XVFB_PID" 2>/dev/null || true
+  wait "$KESTROVA_XVFB_PID" 2>/dev/null || true
 }
 
 # A desktop as people have one: Xorg with the dummy video driver, whose video modes tests/desktop/xorg.conf
@@ -175,13 +177,14 @@ kestrova_xwayland_of() {
 
 # Waits up to thirty seconds for the compositor's Xwayland, and exports DISPLAY as its display. The
 # compositors start it on the first free display, which the sockets alone do not tell: other X servers may
-# come and go meanwhile. One that starts Xwayland only for the first X client names the display in its LOG,
-# given then.
+# come and go meanwhile. One that starts Xwayland only for the first X client (weston), or beside another
+# one for its own services (mutter), names the display in its LOG, given then.
 kestrova_wait_xwayland() {
   local log=${1:-} i display
   for i in $(seq 1 300); do
     if [ -n "$log" ]; then
-      display=$(sed -n 's/.*xserver listening on display \(:[0-9]*\)$/\1/p' "$log" | head -n 1)
+      display=$(sed -n -e 's/.*xserver listening on display \(:[0-9]*\)$/\1/p' \
+        -e 's/.*Using public X11 display \(:[0-9]*\),.*/\1/p' "$log" | head -n 1)
     else
       display=$(kestrova_xwayland_of "$KESTROVA_COMPOSITOR_PID" | head -n 1)
     fi
@@ -255,8 +258,46 @@ kestrova_start_sway() {
   kestrova_wait_display
 }
 
+# GNOME's mutter, headless with a virtual monitor, in a D-Bus session of its own with PipeWire and
+# WirePlumber, which its screen casts need. No X server is its seat: tests/wayland/gnome_seat.py, on the
+# socket that KESTROVA_GNOME_SEAT names, gives input and pictures through mutter's remote desktop and
+# screen cast. mutter starts its Xwayland itself and writes its authority file into the runtime folder;
+# it refuses to unless /tmp/.X11-unix is open to all, as X servers keep it.
+kestrova_start_gnome() {
+  local log=$1 i
+  export KESTROVA_SEAT_DISPLAY="" KESTROVA_COMPOSITOR=gnome
+  kestrova_wayland_runtime
+  mkdir -p /tmp/.X11-unix
+  chmod 1777 /tmp/.X11-unix
+  setsid dbus-run-session -- bash -c 'echo "$DBUS_SESSION_BUS_ADDRESS" >"$XDG_RUNTIME_DIR/bus"
+    pipewire & wireplumber &
+    exec mutter --headless --virtual-monitor 1024x768 --wayland --wayland-display kestrova-gnome' >"$log" 2>&1 &
+  KESTROVA_COMPOSITOR_PID=$!
+  kestrova_wait_xwayland "$log" || return 1
+  XAUTHORITY=$(ls "$XDG_RUNTIME_DIR"/.mutter-Xwaylandauth.* 2>/dev/null | head -n 1)
+  export XAUTHORITY
+  kestrova_wait_display || return 1
+  export KESTROVA_GNOME_SEAT=$XDG_RUNTIME_DIR/seat
+  DBUS_SESSION_BUS_ADDRESS=$(cat "$XDG_RUNTIME_DIR/bus") /usr/bin/python3 \
+    "$KESTROVA_ROOT/tests/wayland/gnome_seat.py" serve "$KESTROVA_GNOME_SEAT" >>"$log" 2>&1 &
+  KESTROVA_GNOME_SEAT_PID=$!
+  for i in $(seq 1 300); do
+    [ -S "$KESTROVA_GNOME_SEAT" ] && return 0
+    kill -0 "$KESTROVA_GNOME_SEAT_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "mutter's remote desktop and screen cast did not start" >&2
+  return 1
+}
+
 kestrova_stop_wayland() {
   local pid
+  if [ -n "${KESTROVA_GNOME_SEAT_PID:-}" ]; then
+    kill "$KESTROVA_GNOME_SEAT_PID" 2>/dev/null || true
+    wait "$KESTROVA_GNOME_SEAT_PID" 2>/dev/null || true
+  fi
+  # mutter's session also holds PipeWire and WirePlumber: its whole process group goes.
+  [ "${KESTROVA_COMPOSITOR:-}" != gnome ] || kill -- -"$KESTROVA_COMPOSITOR_PID" 2>/dev/null || true
   if [ -n "${KESTROVA_COMPOSITOR_PID:-}" ]; then
     # dbus-run-session does not pass the signal on to the compositor it runs.
     for pid in $(ps -o pid= --ppid "$KESTROVA_COMPOSITOR_PID") "$KESTROVA_COMPOSITOR_PID"; do

@@ -56,6 +56,10 @@ const char* const MenuPicture = "menu.jpg";
 const char* const MenuFont = "Palatino12.bmp";
 const char* const LoadingFont = "CorvellMod.bmp";
 
+//! The icon that the program's windows show in docks and window switchers; an archive without it leaves
+//! them without one.
+const char* const WindowIcon = "kestrova.png";
+
 //! The sounds: 16-bit PCM WAV at SoundRate frames a second, mono so that the listener hears where they
 //! come from, but for the town's air, which is everywhere and stereo.
 const unsigned SoundRate = 22050;
@@ -101,6 +105,6 @@ const char* const Sounds[] = {StepsCobbles[0], StepsCobbles[1], StepsCobbles[2],
 const char* const Entries[] = {CityMesh, CityMap, CityFacades, CityFacadesLower, CityRoofs, CityProps, CityAsphalt,
 	CitySquare, CityLawn, CityPath, CityLane, CityCrossing, CityTrack, CityPavement, CityPlatform, FigureMesh,
 	FigureSkin, TramMesh, TramBody, CarBodyMesh, CarWheelMesh, CarBody, CarWheel, SkyTop, SkyBottom, SkyLeft,
-	SkyRight, SkyFront, SkyBack, MenuPicture, MenuFont, LoadingFont};
+	SkyRight, SkyFront, SkyBack, MenuPicture, MenuFont, LoadingFont, WindowIcon};
 } // namespace media
 } // namespace kestrova

@@ -8,6 +8,7 @@
 #include "CitySoundFrame.h"
 #include "CStopSignals.h"
 #include "CWithoutMipMaps.h"
+#include "DesktopWindow.h"
 #include "kestrovaKeys.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
@@ -51,8 +52,15 @@ IrrlichtDevice* createDemoDevice(const SLaunchSettings& settings, IEventReceiver
 		parameters.EventReceiver = receiver;
 		if (IrrlichtDevice* device = createDeviceEx(parameters))
 		{
+			CCheckedArchive::mount(device->getFileSystem(), kestrova::media::Archive);
+			const video::SExposedVideoData& video = device->getVideoDriver()->getExposedVideoData();
+			video::IImage* icon = createWindowIcon(device);
 			if (managedFullscreen)
-				enterManagedFullscreen(device->getVideoDriver()->getExposedVideoData(), size);
+				enterManagedFullscreen(video, size, icon);
+			else
+				markDesktopWindow(video, icon);
+			if (icon)
+				icon->drop();
 			return device;
 		}
 	}
@@ -78,7 +86,6 @@ void CCityDemo::run()
 	Device->activateJoysticks(pads);
 	for (u32 i = 0; i < pads.size() && i < CPadInput::NoPad; ++i)
 		Pads.push_back(std::make_unique<CPadDevice>(pads[i].Joystick));
-	CCheckedArchive::mount(Device->getFileSystem(), kestrova::media::Archive);
 	video::IVideoDriver* driver = Device->getVideoDriver();
 	gui::IGUIEnvironment* env = Device->getGUIEnvironment();
 

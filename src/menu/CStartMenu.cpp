@@ -3,6 +3,7 @@
 #include "CCheckedArchive.h"
 #include "CMenuWindow.h"
 #include "CStopSignals.h"
+#include "DesktopWindow.h"
 #include "kestrovaMedia.h"
 #include "kestrovaScreen.h"
 
@@ -56,6 +57,10 @@ bool CStartMenu::show(SLaunchSettings& settings)
 	Shown = true;
 	window.fixSize(layout::Size);
 	open(device, device->getVideoModeList());
+	video::IImage* icon = createWindowIcon(device);
+	window.mark(icon);
+	if (icon)
+		icon->drop();
 	Window = &window;
 	const bool started = runUntilClosed(settings);
 	Window = 0;

@@ -1,5 +1,7 @@
 #include "CMenuWindow.h"
 
+#include "DesktopWindow.h"
+
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -51,6 +53,12 @@ void CMenuWindow::fixSize(const irr::core::dimension2du& size)
 	XWindowAttributes attributes;
 	Viewable = XGetWindowAttributes(Connection, Id, &attributes) && attributes.map_state == IsViewable;
 	XFlush(Connection);
+}
+
+void CMenuWindow::mark(irr::video::IImage* icon)
+{
+	if (Id != None)
+		markDesktopWindow(Connection, Id, icon);
 }
 
 bool CMenuWindow::takeExposed()

@@ -22,6 +22,9 @@ public:
 	//! size, which also has a tiling one float it.
 	void fixSize(const irr::core::dimension2du& size);
 
+	//! Tells the desktop whose window it is, with ICON as its icon (see markDesktopWindow()).
+	void mark(irr::video::IImage* icon);
+
 	//! Whether the window was shown or exposed since the last call; the first call after fixSize() also
 	//! counts a window that a window manager showed before it was looked at.
 	bool takeExposed();

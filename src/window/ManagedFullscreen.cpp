@@ -1,11 +1,15 @@
 #include "ManagedFullscreen.h"
 
+#include "DesktopWindow.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/xf86vmode.h>
 
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace
 {
@@ -56,6 +60,79 @@ void switchToFittingMode(Display* display, const irr::core::dimension2du& size)
 	}
 	XFree(modes);
 }
+
+// How long the window manager is given to answer a withdrawal or a map: five seconds. The engine's event
+// queue is left alone meanwhile, as it follows the window's map state from it.
+const int AnswerPolls = 500;
+const std::chrono::milliseconds PollInterval(10);
+
+// ICCCM: a withdrawn window is to be reused only once the manager has taken its WM_STATE away or set it
+// to WithdrawnState.
+void awaitWithdrawal(Display* display, Window window)
+{
+	const Atom wmState = XInternAtom(display, "WM_STATE", False);
+	for (int i = 0; i < AnswerPolls; ++i)
+	{
+		Atom type;
+		int format;
+		unsigned long count, after;
+		unsigned char* data = 0;
+		const bool read = XGetWindowProperty(display, window, wmState, 0, 1, False, wmState, &type, &format,
+							  &count, &after, &data) == Success;
+		const bool withdrawn = !read || type == None || (count == 1 && format == 32 &&
+			*reinterpret_cast<unsigned long*>(data) == WithdrawnState);
+		if (data)
+			XFree(data);
+		if (withdrawn)
+			return;
+		std::this_thread::sleep_for(PollInterval);
+	}
+}
+
+// EWMH's request to a manager that already manages the window.
+void requestFullscreen(Display* display, Window window, Atom state, Atom fullscreen)
+{
+	XEvent message = {};
+	message.xclient.type = ClientMessage;
+	message.xclient.window = window;
+	message.xclient.message_type = state;
+	message.xclient.format = 32;
+	message.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
+	message.xclient.data.l[1] = long(fullscreen);
+	message.xclient.data.l[3] = 1; // from a normal program
+	XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
+		&message);
+	XFlush(display);
+}
+
+// Whether the window is shown with its top-left corner at the output's, where a manager puts a full-screen
+// window and never a framed one.
+bool shownAtCorner(Display* display, Window window, bool& shown)
+{
+	XWindowAttributes attributes;
+	int x = -1, y = -1;
+	Window child;
+	shown = XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+	return shown && XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child) &&
+		x == 0 && y == 0;
+}
+
+// Waits for the manager to show the window full screen, so that the first frame, the loading text, is drawn
+// there. A manager may still take the window on as a normal one now and then (mutter did): the request,
+// repeated while the window is shown elsewhere, makes it full screen.
+void awaitFullscreen(Display* display, Window window, Atom state, Atom fullscreen)
+{
+	const int RequestEvery = 25;
+	for (int i = 1; i <= AnswerPolls; ++i)
+	{
+		bool shown = false;
+		if (shownAtCorner(display, window, shown))
+			return;
+		if (shown && i % RequestEvery == 0)
+			requestFullscreen(display, window, state, fullscreen);
+		std::this_thread::sleep_for(PollInterval);
+	}
+}
 }
 
 bool isXwayland()
@@ -68,7 +145,8 @@ bool isXwayland()
 	return xwayland;
 }
 
-void enterManagedFullscreen(const irr::video::SExposedVideoData& video, const irr::core::dimension2du& size)
+void enterManagedFullscreen(
+	const irr::video::SExposedVideoData& video, const irr::core::dimension2du& size, irr::video::IImage* icon)
 {
 	Display* display = static_cast<Display*>(video.OpenGLLinux.X11Display);
 	const Window window = video.OpenGLLinux.X11Window;
@@ -76,22 +154,17 @@ void enterManagedFullscreen(const irr::video::SExposedVideoData& video, const ir
 		return;
 	switchToFittingMode(display, size);
 
-	// The property is what a window manager reads when it maps the window, the message what it heeds once
-	// the window is mapped: the engine has asked for the map, which may or may not have happened yet.
+	// A window manager reads the state when it takes a window on, and the engine has mapped its window
+	// already: one that took it on before the state was there keeps it a normal window, drawn in a corner
+	// of the output. Withdrawn, the window can be given its state and mapped again; the manager, which
+	// handles its requests in order, takes it on anew with the state set.
+	XWithdrawWindow(display, window, DefaultScreen(display));
+	awaitWithdrawal(display, window);
 	const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
 	Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
 	XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
 		reinterpret_cast<unsigned char*>(&fullscreen), 1);
-
-	XEvent message = {};
-	message.xclient.type = ClientMessage;
-	message.xclient.window = window;
-	message.xclient.message_type = state;
-	message.xclient.format = 32;
-	message.xclient.data.l[0] = 1; // _NET_WM_STATE_ADD
-	message.xclient.data.l[1] = long(fullscreen);
-	message.xclient.data.l[3] = 1; // from a normal program
-	XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask,
-		&message);
-	XSync(display, False);
+	markDesktopWindow(display, window, icon);
+	XMapRaised(display, window);
+	awaitFullscreen(display, window, state, fullscreen);
 }

@@ -9,7 +9,9 @@ bool isXwayland();
 
 //! Makes the engine's window, opened as a managed window of SIZE, full screen the way a compositor accepts:
 //! switches the engine's display connection to the video mode that fits SIZE, as the engine's own full
-//! screen does (Xwayland emulates it for this client alone and scales the window to the output), and asks
-//! the window manager for _NET_WM_STATE_FULLSCREEN. Nothing happens without an X window (the software
-//! renderers tell none). The mode goes with the connection when the engine closes it.
-void enterManagedFullscreen(const irr::video::SExposedVideoData& video, const irr::core::dimension2du& size);
+//! screen does (Xwayland emulates it for this client alone and scales the window to the output), and shows
+//! the window anew with _NET_WM_STATE_FULLSCREEN and markDesktopWindow()'s properties, ICON among them.
+//! Nothing happens without an X window (the software renderers tell none). The mode goes with the
+//! connection when the engine closes it.
+void enterManagedFullscreen(
+	const irr::video::SExposedVideoData& video, const irr::core::dimension2du& size, irr::video::IImage* icon);

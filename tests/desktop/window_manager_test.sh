@@ -1,13 +1,14 @@
-# The program under a window manager: the menu's close box, drawn by openbox and clicked for real, ends the
-# program with exit code 0 and opens no demo window. When another window takes the focus from the demo,
-# its frames stop: the caption and the picture stay as they are; when the demo gets the focus back, both
-# go on.
+# The program under a window manager: both windows tell the desktop whose they are (class, process, icon);
+# the menu's close box, drawn by openbox and clicked for real, ends the program with exit code 0 and opens
+# no demo window. When another window takes the focus from the demo, its frames stop: the caption and the
+# picture stay as they are; when the demo gets the focus back, both go on.
 source "$(dirname "$0")/lib.sh"
 
 e2e_launch_from_console
 menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 e2e_focus "$menu"
 e2e_wait_pixel "$menu" menu 206 226 "255 255 255"
+e2e_expect_desktop_window "$menu"
 import -window root "$E2E_SHOTS/desktop-menu.png"
 desktop_click_close_box "$menu"
 e2e_expect_exit 0 10 "$E2E_DEMO_CAPTION"
@@ -27,6 +28,7 @@ desktop_start 0 off
 demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
 e2e_focus "$demo"
 e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 20
+e2e_expect_desktop_window "$demo"
 # The caption changes with the frame rate, the picture with the tram: one of them shows the frames going.
 first=$(e2e_shot "$demo" focused-1)
 running=$(captions 4 | sort -u | wc -l)

@@ -245,6 +245,22 @@ e2e_close_box()
 	"$E2E_PYTHON" "$E2E_DIR/close_window.py" "$1"
 }
 
+# Fails unless window ID tells the desktop whose it is: the desktop entry's StartupWMClass as its class, the
+# program's process id and this machine's name, and the baked icon, 64 x 64 pixels.
+e2e_expect_desktop_window()
+{
+	local class icon
+	class=$(sed -n 's/^StartupWMClass=//p' "$E2E_DIR/../../dist/kestrova.desktop.in")
+	[ "$(xprop -id "$1" -notype WM_CLASS)" = "WM_CLASS = \"kestrova\", \"$class\"" ] ||
+		e2e_fail "window $1: $(xprop -id "$1" -notype WM_CLASS), not the desktop entry's class $class"
+	[ "$(xprop -id "$1" -notype _NET_WM_PID)" = "_NET_WM_PID = $E2E_PID" ] ||
+		e2e_fail "window $1: $(xprop -id "$1" -notype _NET_WM_PID), not the program's $E2E_PID"
+	[ "$(xprop -id "$1" -notype WM_CLIENT_MACHINE)" = "WM_CLIENT_MACHINE = \"$(hostname)\"" ] ||
+		e2e_fail "window $1: $(xprop -id "$1" -notype WM_CLIENT_MACHINE), not $(hostname)"
+	icon=$(xprop -id "$1" -notype 32c _NET_WM_ICON | cut -d, -f1-2)
+	[ "$icon" = "_NET_WM_ICON = 64, 64" ] || e2e_fail "window $1 has no icon of 64 x 64 pixels: $icon"
+}
+
 # Tells whether the baked archive beside the program holds a file (names match without case or folder).
 e2e_archive_has()
 {

@@ -1,12 +1,14 @@
 # The program on a Wayland desktop, through Xwayland: the menu appears by itself, at its own size; the
 # full-screen demo, with the menu's first resolution and with its largest, takes the keyboard, draws over
 # the whole output and shows the whole picture; a real key held walks the figure, a real mouse move turns
-# the camera, which then stays still; ESC ends the program with exit code 0, SIGTERM, SIGINT and SIGHUP by
-# the signal, and the output keeps its mode. The close box ends the windowed demo with exit code 0.
+# the camera, which then stays still; both windows tell the desktop whose they are; ESC ends the program
+# with exit code 0, SIGTERM, SIGINT and SIGHUP by the signal, and the output keeps its mode. The close box
+# ends the windowed demo with exit code 0.
 # Input goes through the Xvfb that the compositor runs in, which is the compositor's real seat: keys sent
-# to Xwayland itself would reach windows that the compositor gives no key to.
+# to Xwayland itself would reach windows that the compositor gives no key to. GNOME runs headless and takes
+# input and gives pictures through its own remote desktop and screen cast (gnome_seat.py).
 set -euo pipefail
-compositor=${1:?name the compositor: kwin, sway or weston}
+compositor=${1:?name the compositor: kwin, sway, weston or gnome}
 : "${KESTROVA_SHOTS:?KESTROVA_SHOTS must name the folder for screenshots}"
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/setup.sh"
@@ -28,7 +30,11 @@ output_mode()
 # Real input, on the compositor's seat.
 seat()
 {
-	DISPLAY=$KESTROVA_SEAT_DISPLAY xdotool "$@"
+	if [ -n "${KESTROVA_GNOME_SEAT:-}" ]; then
+		/usr/bin/python3 "$(dirname "${BASH_SOURCE[0]}")/gnome_seat.py" "$KESTROVA_GNOME_SEAT" "$@"
+	else
+		DISPLAY=$KESTROVA_SEAT_DISPLAY xdotool "$@"
+	fi
 }
 seat_key()
 {
@@ -41,7 +47,11 @@ E2E_CLICKER=seat_click
 output_shot()
 {
 	local file="$E2E_SHOTS/$1.png"
-	import -display "$KESTROVA_SEAT_DISPLAY" -window root -crop "$mode+0+0" +repage "$file"
+	if [ -n "${KESTROVA_GNOME_SEAT:-}" ]; then
+		seat shot "$file"
+	else
+		import -display "$KESTROVA_SEAT_DISPLAY" -window root -crop "$mode+0+0" +repage "$file"
+	fi
 	echo "$file"
 }
 
@@ -84,7 +94,8 @@ mode=$(output_mode)
 pixels=$((${mode%x*} * ${mode#*x}))
 # Under the X server's default focus the seat's keyboard follows its pointer; given to the compositor's
 # window, it stays with the compositor while the pointer is outside that window (seat_pointer_to).
-seat windowfocus --sync "$(DISPLAY=$KESTROVA_SEAT_DISPLAY xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')"
+[ -z "$KESTROVA_SEAT_DISPLAY" ] ||
+	seat windowfocus --sync "$(DISPLAY=$KESTROVA_SEAT_DISPLAY xwininfo -root -children | awk '/^ +0x/ { print $1; exit }')"
 
 # Starts the program, waits for its menu to show by itself, picks the resolution list's item ITEM (Home,
 # then Down ITEM times; "End" picks the last) with the seat's keys, leaves "Vollbild" ticked when
@@ -92,6 +103,9 @@ seat windowfocus --sync "$(DISPLAY=$KESTROVA_SEAT_DISPLAY xwininfo -root -childr
 start_demo()
 {
 	local item=$1 fullscreen=$2 menu i x y
+	# The pointer, left where the last start clicked, would hide the pixel looked at below; weston draws it
+	# where it left the output, so it goes to the output's far corner.
+	seat_pointer_to $((${mode%x*} - 1)) $((${mode#*x} - 1))
 	e2e_launch_from_console
 	menu=$(e2e_wait_window "$E2E_MENU_CAPTION")
 	[ "$(e2e_size "$menu")" = 800x600 ] || e2e_fail "the menu is $(e2e_size "$menu"), not 800x600"
@@ -102,6 +116,7 @@ start_demo()
 		sleep 0.25
 	done
 	((i < 40)) || e2e_fail "the output does not show the menu"
+	e2e_expect_desktop_window "$menu"
 	e2e_start_from_menu "$item" "$fullscreen" "$menu"
 	demo=$(e2e_wait_window "$E2E_DEMO_CAPTION" 15)
 	e2e_wait_caption "$demo" "$E2E_RUNNING_CAPTION" 30
@@ -135,20 +150,30 @@ walk_and_turn()
 	[ "$(e2e_differing_pixels "$turned" "$still")" -lt $((pixels / 20)) ] || e2e_fail "$1: the camera goes on turning"
 }
 
-# item way-out: the menu's defaults, then its largest resolution.
-for case in "0 ESC" "End SIGTERM" "0 SIGINT" "End SIGHUP"; do
+# The full-screen starts, "ITEM WAY" each (item of the resolution list, way out): the arguments after the
+# compositor's name, or else the menu's defaults and its largest resolution, each with a way out of its
+# own, then the windowed demo. A held key and a mouse move are tried in the first start that ESC ends.
+cases=("${@:2}")
+[ ${#cases[@]} -gt 0 ] || cases=("0 ESC" "End SIGTERM" "0 SIGINT" "End SIGHUP")
+walked=""
+for case in "${cases[@]}"; do
 	read -r item way <<<"$case"
 	before=$(output_mode)
 	start_demo "$item" on
 	during=$(output_mode)
 	size=$(e2e_size "$demo")
 	[ "$(window_origin "$demo")" = "0 0" ] || e2e_fail "the full-screen window lies at $(window_origin "$demo")"
+	e2e_expect_desktop_window "$demo"
 	# The whole picture, scaled to the output if Xwayland scales it, not a corner of it.
 	shown=$(output_shot "fullscreen-$item-$way")
 	import -window "$demo" -resize "$mode!" "$E2E_SHOTS/window-$item-$way.png"
 	[ "$(e2e_differing_pixels "$shown" "$E2E_SHOTS/window-$item-$way.png" 15)" -lt $((pixels / 10)) ] ||
-		e2e_fail "the output does not show the demo's whole picture ($shown)"
-	[ "$way" != ESC ] || walk_and_turn "fullscreen"
+		e2e_fail "the output does not show the demo's whole picture ($shown); the window manager's view of it:" \
+			"$(xprop -id "$demo" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS | tr -s '\n\t' '  ')"
+	if [ "$way" = ESC ] && [ -z "$walked" ]; then
+		walk_and_turn "fullscreen"
+		walked=yes
+	fi
 	e2e_end_program "$way"
 	e2e_expect_exit "$(e2e_status_of "$way")" 20 "$E2E_MENU_CAPTION"
 	after=$(output_mode)
@@ -156,6 +181,7 @@ for case in "0 ESC" "End SIGTERM" "0 SIGINT" "End SIGHUP"; do
 	[ "$after" = "$before" ] || e2e_fail "after $way the output is left at $after, not $before"
 	[ -z "$(e2e_windows 'Devozir Kestrova')" ] || e2e_fail "a window of the program stays after $way"
 done
+[ $# -eq 1 ] || exit 0
 
 start_demo 0 off
 walk_and_turn windowed

@@ -12,3 +12,4 @@ void bakeSkyBox(CBakery& bakery);     // the six Skybox*.bmp faces
 void bakeMenuPicture(CBakery& bakery); // menu.jpg
 void bakeFonts(CBakery& bakery);      // Palatino12.bmp and CorvellMod.bmp
 void bakeSounds(CBakery& bakery);     // the footsteps, the car, the tram, the fountain and the air (*.wav)
+void bakeWindowIcon(CBakery& bakery); // kestrova.png

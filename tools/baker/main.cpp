@@ -31,6 +31,7 @@ int main(int argc, char** argv)
 		bakeMenuPicture(bakery);
 		bakeFonts(bakery);
 		bakeSounds(bakery);
+		bakeWindowIcon(bakery);
 		if (!bakery.writeZip(argv[1], leftOut))
 		{
 			std::fprintf(stderr, "could not write %s\n", argv[1]);
