@@ -4,6 +4,7 @@
 
 #include "CCar.h"
 #include "CCityScene.h"
+#include "WindowDevice.h"
 #include "kestrovaScreen.h"
 #include "kestrovaWorld.h"
 
@@ -11,13 +12,11 @@
 #include <gtest/gtest.h>
 #include <irrlicht.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 using namespace irr;
@@ -57,11 +56,7 @@ public:
 		parameters.Bits = 32;
 		parameters.Stencilbuffer = stencil;
 		parameters.LoggingLevel = ELL_ERROR;
-		// Now and then the X server refuses a new connection; it takes the next.
-		for (int attempt = 0; attempt < 3 && !Device; ++attempt)
-			if (!(Device = createDeviceEx(parameters)))
-				std::this_thread::sleep_for(std::chrono::milliseconds(200));
-		if (!Device)
+		if (!(Device = createWindowDevice(parameters)))
 			return;
 		Device->getFileSystem()->addFileArchive(KESTROVA_ARCHIVE, true, true, io::EFAT_ZIP);
 		City = new CCityScene(Device, stencil);

@@ -1,4 +1,5 @@
 #include "CSkyNode.h"
+#include "WindowDevice.h"
 
 #include <gtest/gtest.h>
 #include <irrlicht.h>
@@ -62,7 +63,7 @@ TEST(SkyNode, FillsOnlyWhatNothingElseCoversAndShowsThroughWhatIsTranslucent)
 		parameters.WindowSize = Size;
 		parameters.ZBufferBits = 24;
 		parameters.LoggingLevel = ELL_NONE;
-		IrrlichtDevice* device = createDeviceEx(parameters);
+		IrrlichtDevice* device = createWindowDevice(parameters);
 		if (!device)
 		{
 			ADD_FAILURE() << "no window for this driver on DISPLAY";
