@@ -51,14 +51,6 @@ hold_pad()
 	sleep 0.3
 }
 
-expect_still()
-{
-	local what=$1 before=$2 after=$3 ceiling=$4 changed
-	changed=$(e2e_differing_pixels "$before" "$after")
-	e2e_note "$what changed $changed pixels"
-	[ "$changed" -le "$ceiling" ] || e2e_fail "$what changed $changed pixels, more than $ceiling"
-}
-
 # Cells of 20 x 20 pixels that differ by more than 10 % between two screenshots: a view shifted by a few
 # pixels over the cobbles changes few of them, a walk of some steps most.
 coarse_difference()
@@ -133,7 +125,7 @@ turned=$(e2e_shot "$demo" turned)
 e2e_expect_change "turning with the right stick" "$back" "$turned" "$floor"
 sleep 0.5
 rested=$(e2e_shot "$demo" turned-rested)
-expect_still "the stick resting off-centre" "$turned" "$rested" $((quiet * 2 + 2000))
+e2e_expect_still "the stick resting off-centre" "$turned" "$rested" $((quiet * 2 + 2000))
 pad axis 3 0
 
 hold_pad axis 5 32767 1 -32767
@@ -184,7 +176,7 @@ sleep 0.3
 stopped=$(e2e_shot "$demo" car-stopped)
 sleep 0.5
 stands=$(e2e_shot "$demo" car-stands)
-expect_still "the car stopped with the D-pad" "$stopped" "$stands" $((quiet * 2 + 2000))
+e2e_expect_still "the car stopped with the D-pad" "$stopped" "$stands" $((quiet * 2 + 2000))
 xdotool mousemove_relative -- -320 0
 sleep 0.3
 xdotool mousemove_relative -- -320 0
@@ -201,7 +193,7 @@ sleep 0.5
 gone=$(e2e_shot "$demo" unplugged)
 sleep 0.5
 stays=$(e2e_shot "$demo" unplugged-later)
-expect_still "the figure after the pad was unplugged" "$gone" "$stays" $((quiet * 2 + 2000))
+e2e_expect_still "the figure after the pad was unplugged" "$gone" "$stays" $((quiet * 2 + 2000))
 xdotool keydown Down
 sleep 1
 xdotool keyup Down

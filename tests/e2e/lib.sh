@@ -239,6 +239,15 @@ e2e_expect_change()
 	[ "$changed" -gt "$floor" ] || e2e_fail "$what changed only $changed pixels, not more than $floor"
 }
 
+# Fails if more than CEILING pixels differ between the screenshots BEFORE and AFTER of WHAT standing still.
+e2e_expect_still()
+{
+	local what=$1 before=$2 after=$3 ceiling=$4 changed
+	changed=$(e2e_differing_pixels "$before" "$after")
+	e2e_note "$what changed $changed pixels"
+	[ "$changed" -le "$ceiling" ] || e2e_fail "$what changed $changed pixels, more than $ceiling"
+}
+
 # Sends window ID what a window manager sends on a click on its close box.
 e2e_close_box()
 {
