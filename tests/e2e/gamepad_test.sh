@@ -117,20 +117,9 @@ e2e_note "walked by the key: $away of 1200 cells changed; back by the stick: $ho
 [ "$away" -gt 200 ] || e2e_fail "the arrow key walked too little: $away cells"
 [ "$home" -lt $((away / 3)) ] || e2e_fail "the stick walked back another way than the key: $home of $away cells"
 
-pad axis 3 32767
-sleep 0.5
-pad axis 3 3000
-sleep 0.3
-turned=$(e2e_shot "$demo" turned)
-e2e_expect_change "turning with the right stick" "$back" "$turned" "$floor"
-sleep 0.5
-rested=$(e2e_shot "$demo" turned-rested)
-e2e_expect_still "the stick resting off-centre" "$turned" "$rested" $((quiet * 2 + 2000))
-pad axis 3 0
-
 hold_pad axis 5 32767 1 -32767
 closer=$(e2e_shot "$demo" zoomed-in)
-e2e_expect_change "zooming in with the right trigger" "$rested" "$closer" "$floor"
+e2e_expect_change "zooming in with the right trigger" "$back" "$closer" "$floor"
 hold_pad axis 2 32767 1 -32767
 further=$(e2e_shot "$demo" zoomed-out)
 e2e_expect_change "zooming out with the left trigger" "$closer" "$further" "$floor"
@@ -142,13 +131,14 @@ hold_pad button 6 1 0.2
 unmapped=$(e2e_shot "$demo" map-hidden)
 e2e_expect_change "hiding the map with Back" "$map" "$unmapped" 100000
 
-# The car stands to the figure's right: turn the camera towards it, start it with the D-pad, stop it again.
+# The car stands to the figure's right: turn the camera towards it, a little past, as the car drives off
+# to the right, start it with the D-pad, stop it again.
 xdotool mousemove_relative -- 320 0
 sleep 0.3
-xdotool mousemove_relative -- 320 0
+xdotool mousemove_relative -- 420 0
 sleep 0.5
 parked=$(e2e_shot "$demo" car-parked)
-hold_pad axis 7 -32767 0.2
+# One step of speed: slow enough that the car stays in view while it is steered.
 hold_pad axis 7 -32767 0.2
 sleep 1
 driven=$(e2e_shot "$demo" car-driven)
@@ -171,7 +161,6 @@ e2e_note "the car's way across the view: $straight_x,$straight_y straight on," \
 [ "$right" -ge 30 ] || e2e_fail "D-pad right turned the car's way by $right degrees"
 [ "$left" -le -30 ] || e2e_fail "D-pad left turned the car's way by $left degrees"
 hold_pad axis 7 32767 0.2
-hold_pad axis 7 32767 0.2
 sleep 0.3
 stopped=$(e2e_shot "$demo" car-stopped)
 sleep 0.5
@@ -179,8 +168,22 @@ stands=$(e2e_shot "$demo" car-stands)
 e2e_expect_still "the car stopped with the D-pad" "$stopped" "$stands" $((quiet * 2 + 2000))
 xdotool mousemove_relative -- -320 0
 sleep 0.3
-xdotool mousemove_relative -- -320 0
+xdotool mousemove_relative -- -420 0
 sleep 0.3
+
+# The stick turns the camera a step each frame, as far as the frame rate takes it: last, so that the car
+# above is found where the mouse's turn, which goes by pixels, puts it.
+unturned=$(e2e_shot "$demo" unturned)
+pad axis 3 32767
+sleep 0.5
+pad axis 3 3000
+sleep 0.3
+turned=$(e2e_shot "$demo" turned)
+e2e_expect_change "turning with the right stick" "$unturned" "$turned" "$floor"
+sleep 0.5
+rested=$(e2e_shot "$demo" turned-rested)
+e2e_expect_still "the stick resting off-centre" "$turned" "$rested" $((quiet * 2 + 2000))
+pad axis 3 0
 
 hold_pad button 7 1 0.3
 e2e_running || e2e_fail "a brushed Start ended the program"
