@@ -354,6 +354,11 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 			EXPECT_EQ(Device->getSceneManager()->getMesh(name), nullptr) << fixture.filename();
 		else if (entry == kestrova::media::MenuFont || entry == kestrova::media::LoadingFont)
 			EXPECT_EQ(Device->getGUIEnvironment()->getFont(name), nullptr) << fixture.filename();
+		else if (core::hasFileExtension(name, "wav"))
+		{
+			SDecodedSound sound;
+			EXPECT_FALSE(loadSound(FileSystem, entry.c_str(), sound)) << fixture.filename();
+		}
 		else
 			EXPECT_EQ(Device->getVideoDriver()->getTexture(name), nullptr) << fixture.filename();
 		EXPECT_LT(secondsSince(start), MaxLoadSeconds) << fixture.filename();
