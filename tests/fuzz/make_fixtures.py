@@ -191,6 +191,11 @@ def wav_files():
     # A RIFF header claiming more than the file holds.
     data = wav(format_chunk() + riff_chunk(b"data", whole))
     yield "riff-longer-than-file.tram_hum.wav", data[:4] + struct.pack("<I", len(data) * 2) + data[8:]
+    # A list whose entry's size takes libsndfile, which adds it to what it has read in 32 bits, eight bytes
+    # back to that entry, for ever: inside the RIFF chunk, and after its end, where libsndfile still walks.
+    endless = riff_chunk(b"LIST", b"INFO" + b"zzzz" + struct.pack("<I", 0xFFFFFFF7))
+    yield "list-entry-size-wraps.fountain.wav", wav(format_chunk() + riff_chunk(b"data", whole) + endless)
+    yield "list-past-the-riff-end.fountain.wav", data + endless
     # The samples after their format's chunk is not yet read.
     yield "data-before-format.step_cobbles1.wav", wav(riff_chunk(b"data", whole) + format_chunk())
     # Formats the player is not given: three channels, a rate above the highest and none, 8-bit and
