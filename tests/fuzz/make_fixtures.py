@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the damaged fixtures whose faults are a matter of size or structure rather than of a byte or
 two: each is the smallest file of its kind that makes the engine's loader fault or hang when nothing
-checks it (tests/fuzz/replay.sh --unchecked shows which), named what-is-wrong.ENTRY like the others.
+checks it (tests/fuzz/replay.sh --unchecked shows which), named what-is-wrong.ENTRY like the others, and
+the sounds whose chunks or format the player must not be handed.
 Beside them, in FOLDER/scene/, the entries that pass every check and break what the scene builds from
 them when it does not guard against them.
 Usage: make_fixtures.py [FOLDER] (tests/fixtures/archive-damaged by default)"""
@@ -155,6 +156,58 @@ def font_files():
         yield "font-name-of-the-element-before.%s.bmp" % font, header + pixels
 
 
+def riff_chunk(tag, body, size=None):
+    """A chunk of a RIFF file, padded to an even length; SIZE, when given, is the size it claims."""
+    return tag + struct.pack("<I", len(body) if size is None else size) + body + b"\0" * (len(body) & 1)
+
+
+def wav(body):
+    return b"RIFF" + struct.pack("<I", 4 + len(body)) + b"WAVE" + body
+
+
+def format_chunk(channels=1, rate=22050, bits=16, kind=1):
+    align = channels * bits // 8
+    return riff_chunk(b"fmt ", struct.pack("<HHIIHH", kind, channels, rate, rate * align, align, bits))
+
+
+def samples(frames, channels=1, bits=16):
+    """FRAMES frames of a quiet saw tooth, enough for the decoder to have something."""
+    if bits == 8:
+        return bytes(128 + i % 32 for i in range(frames * channels))
+    if bits == 32:
+        return b"".join(struct.pack("<f", (i % 32) / 256) for i in range(frames * channels))
+    return b"".join(struct.pack("<h", (i % 32) * 64) for i in range(frames * channels))
+
+
+def wav_files():
+    frames = 200
+    whole = samples(frames)
+    # A data chunk claiming a thousand bytes more than the file holds after it.
+    yield "data-past-end-of-file.fountain.wav", wav(format_chunk() + riff_chunk(b"data", whole, len(whole) + 1000))
+    # A chunk before the data whose size, added to where it starts, wraps round 32 bits to a point
+    # inside the file.
+    yield "chunk-size-wraps.car_engine.wav", wav(
+        format_chunk() + riff_chunk(b"LIST", b"INFO", 0xFFFFFFF0) + riff_chunk(b"data", whole))
+    # A RIFF header claiming more than the file holds.
+    data = wav(format_chunk() + riff_chunk(b"data", whole))
+    yield "riff-longer-than-file.tram_hum.wav", data[:4] + struct.pack("<I", len(data) * 2) + data[8:]
+    # A list whose entry's size takes libsndfile, which adds it to what it has read in 32 bits, eight bytes
+    # back to that entry, for ever: inside the RIFF chunk, and after its end, where libsndfile still walks.
+    endless = riff_chunk(b"LIST", b"INFO" + b"zzzz" + struct.pack("<I", 0xFFFFFFF7))
+    yield "list-entry-size-wraps.fountain.wav", wav(format_chunk() + riff_chunk(b"data", whole) + endless)
+    yield "list-past-the-riff-end.fountain.wav", data + endless
+    # The samples after their format's chunk is not yet read.
+    yield "data-before-format.step_cobbles1.wav", wav(riff_chunk(b"data", whole) + format_chunk())
+    # Formats the player is not given: three channels, a rate above the highest and none, 8-bit and
+    # floating-point samples.
+    yield "three-channels.tram_hum.wav", wav(format_chunk(channels=3) + riff_chunk(b"data", samples(frames, 3)))
+    yield "rate-of-96-khz.fountain.wav", wav(format_chunk(rate=96000) + riff_chunk(b"data", whole))
+    yield "rate-of-zero.fountain.wav", wav(format_chunk(rate=0) + riff_chunk(b"data", whole))
+    yield "eight-bit-samples.tram_bell.wav", wav(format_chunk(bits=8) + riff_chunk(b"data", samples(frames, 1, 8)))
+    yield "float-samples.air.wav", wav(
+        format_chunk(channels=2, bits=32, kind=3) + riff_chunk(b"data", samples(frames, 2, 32)))
+
+
 def scene_files():
     """Entries that pass every check and that the scene must build in bounded time or do without; they go
     to the folder scene/ beside the others."""
@@ -174,7 +227,7 @@ def main():
     folder = sys.argv[1] if len(sys.argv) > 1 else os.path.join(root, "..", "fixtures", "archive-damaged")
     with open(os.path.join(root, "..", "fixtures", "archive-good", "grey.jpg"), "rb") as f:
         good = f.read()
-    for generator in (x_files(), three_ds_files(), ms3d_files(), jpeg_files(good), font_files()):
+    for generator in (x_files(), three_ds_files(), ms3d_files(), jpeg_files(good), font_files(), wav_files()):
         for name, data in generator:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(data)

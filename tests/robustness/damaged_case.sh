@@ -1,6 +1,6 @@
 # One damaged-archive case: the program runs from a folder of its own beside a damaged copy of the baked
 # archive, goes through the menu into the demo, draws frames with the map on, and ends with exit code 0 on
-# ESC, with no sanitizer report. When the archive itself is missing, empty or no zip, the program instead
+# ESC, with no sanitizer report; a damaged sound is left out, and the program names it in one line. When the archive itself is missing, empty or no zip, the program instead
 # says so in one line naming the archive and the folder, opens no window and ends with exit code 1.
 # Usage: damaged_case.sh CASE (see damage_archive.py); KESTROVA_BIN names the folder of the program and
 # of the intact Kestrova.zip, KESTROVA_SHOTS the folder for this case's log and screenshots.
@@ -14,6 +14,14 @@ mkdir -p "$run"
 "$E2E_PYTHON" "$E2E_DIR/../robustness/damage_archive.py" "$KESTROVA_BIN/Kestrova.zip" "$run/Kestrova.zip" \
 	"$case_name" || e2e_fail "could not make the damaged archive for $case_name"
 kestrova_wrapper "$program" >"$run/kestrova"
+# Without a sound card OpenAL opens no device, and the program reads no sound at all; its null back-end
+# plays into nothing, so that the sounds are read.
+case $case_name in
+*.wav:*)
+	export ALSOFT_DRIVERS=null
+	sound=${case_name%%:*}
+	;;
+esac
 chmod +x "$run/kestrova"
 KESTROVA_BIN=$run
 
@@ -71,4 +79,10 @@ e2e_shot "$demo" demo-map >/dev/null
 e2e_key Escape
 e2e_expect_exit 0 30
 sanitizer_report
+if [ -n "${sound:-}" ]; then
+	line="kestrova: sounds missing or damaged in Kestrova.zip, played without: $sound"
+	[ "$(grep -c '^kestrova: sounds' "$E2E_LOG")" = 1 ] && grep -qxF "$line" "$E2E_LOG" ||
+		e2e_fail "the program did not say '$line' alone: $(grep -m2 '^kestrova: ' "$E2E_LOG")"
+	e2e_note "$case_name: '$line'"
+fi
 e2e_note "$case_name: frames drawn, exit code 0, no sanitizer report"

@@ -233,6 +233,11 @@ TEST_F(CheckedArchiveTest, WavChunksLieInsideTheFileAndHoldWhatThePlayerTakes)
 	riffPastEnd[4] += 2;
 	std::vector<unsigned char> dataPastEnd = mono;
 	dataPastEnd[40] += 2;
+	// A list of text entries after the data, as other tools write one.
+	std::vector<unsigned char> listed = mono;
+	putChunk(listed, "LIST", {'I', 'N', 'F', 'O', 'I', 'S', 'F', 'T', 3, 0, 0, 0, 'a', 'b', 0, 0});
+	for (unsigned i = 0; i < 4; ++i)
+		listed[4 + i] = (unsigned char)((listed.size() - 8) >> (8 * i));
 	std::vector<unsigned char> notWave = mono;
 	notWave[8] = 'X';
 	std::vector<unsigned char> byteRate = mono;
@@ -260,6 +265,7 @@ TEST_F(CheckedArchiveTest, WavChunksLieInsideTheFileAndHoldWhatThePlayerTakes)
 		{"stereo at the highest rate, after a chunk of odd length", wavBytes(stereo), true},
 		{"at the lowest rate", wavBytes(slowest), true},
 		{"bytes after the RIFF chunk", longer, true},
+		{"a list of text entries", listed, true},
 		{"not a WAV file", Picture, false},
 		{"cut", prefix(mono, mono.size() - 1), false},
 		{"only the RIFF header", prefix(mono, 12), false},
@@ -354,6 +360,11 @@ TEST_F(CheckedArchiveTest, DamagedFixturesAreTurnedAwayAndLoadAsMissing)
 			EXPECT_EQ(Device->getSceneManager()->getMesh(name), nullptr) << fixture.filename();
 		else if (entry == kestrova::media::MenuFont || entry == kestrova::media::LoadingFont)
 			EXPECT_EQ(Device->getGUIEnvironment()->getFont(name), nullptr) << fixture.filename();
+		else if (core::hasFileExtension(name, "wav"))
+		{
+			SDecodedSound sound;
+			EXPECT_FALSE(loadSound(FileSystem, entry.c_str(), sound)) << fixture.filename();
+		}
 		else
 			EXPECT_EQ(Device->getVideoDriver()->getTexture(name), nullptr) << fixture.filename();
 		EXPECT_LT(secondsSince(start), MaxLoadSeconds) << fixture.filename();
