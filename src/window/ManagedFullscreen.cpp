@@ -2,7 +2,6 @@
 
 #include "DesktopWindow.h"
 
-#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/Xrandr.h>
 #include <X11/extensions/xf86vmode.h>
@@ -61,32 +60,34 @@ void switchToFittingMode(Display* display, const irr::core::dimension2du& size)
 	XFree(modes);
 }
 
-// How long the window manager is given to answer a withdrawal or a map: five seconds. The engine's event
-// queue is left alone meanwhile, as it follows the window's map state from it.
+// How long the window manager is given to take the window on, and then to show it full screen: five
+// seconds. The engine's event queue is left alone meanwhile, as it follows the window's map state from it.
 const int AnswerPolls = 500;
 const std::chrono::milliseconds PollInterval(10);
 
-// ICCCM: a withdrawn window is to be reused only once the manager has taken its WM_STATE away or set it
-// to WithdrawnState.
-void awaitWithdrawal(Display* display, Window window)
+// Whether the manager has taken the window on: ICCCM's WM_STATE, Normal or Iconic, is its sign of it.
+bool managed(Display* display, Window window)
 {
 	const Atom wmState = XInternAtom(display, "WM_STATE", False);
-	for (int i = 0; i < AnswerPolls; ++i)
-	{
-		Atom type;
-		int format;
-		unsigned long count, after;
-		unsigned char* data = 0;
-		const bool read = XGetWindowProperty(display, window, wmState, 0, 1, False, wmState, &type, &format,
-							  &count, &after, &data) == Success;
-		const bool withdrawn = !read || type == None || (count == 1 && format == 32 &&
-			*reinterpret_cast<unsigned long*>(data) == WithdrawnState);
-		if (data)
-			XFree(data);
-		if (withdrawn)
-			return;
+	Atom type;
+	int format;
+	unsigned long count, after;
+	unsigned char* data = 0;
+	long state = WithdrawnState;
+	if (XGetWindowProperty(display, window, wmState, 0, 1, False, wmState, &type, &format, &count, &after,
+			&data) == Success && type == wmState && format == 32 && count == 1)
+		state = *reinterpret_cast<long*>(data);
+	if (data)
+		XFree(data);
+	return state == NormalState || state == IconicState;
+}
+
+// EWMH asks a program to request a state change only of a window that its manager has taken on: one that
+// is still on its way to it keeps the request from reaching the manager at all.
+void awaitManaged(Display* display, Window window)
+{
+	for (int i = 0; i < AnswerPolls && !managed(display, window); ++i)
 		std::this_thread::sleep_for(PollInterval);
-	}
 }
 
 // EWMH's request to a manager that already manages the window.
@@ -118,8 +119,8 @@ bool shownAtCorner(Display* display, Window window, bool& shown)
 }
 
 // Waits for the manager to show the window full screen, so that the first frame, the loading text, is drawn
-// there. A manager may still take the window on as a normal one now and then (mutter did): the request,
-// repeated while the window is shown elsewhere, makes it full screen.
+// there. The request is repeated while the window is shown elsewhere, in case a manager still busy placing
+// the window let it go.
 void awaitFullscreen(Display* display, Window window, Atom state, Atom fullscreen)
 {
 	const int RequestEvery = 25;
@@ -154,17 +155,13 @@ void enterManagedFullscreen(
 		return;
 	switchToFittingMode(display, size);
 
-	// A window manager reads the state when it takes a window on, and the engine has mapped its window
-	// already: one that took it on before the state was there keeps it a normal window, drawn in a corner
-	// of the output. Withdrawn, the window can be given its state and mapped again; the manager, which
-	// handles its requests in order, takes it on anew with the state set.
-	XWithdrawWindow(display, window, DefaultScreen(display));
-	awaitWithdrawal(display, window);
-	const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
-	Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
-	XChangeProperty(display, window, state, XA_ATOM, 32, PropModeReplace,
-		reinterpret_cast<unsigned char*>(&fullscreen), 1);
+	// The engine has mapped its window already, as a normal one: once the manager has taken it on, it is
+	// asked to make it full screen, which it does at the size of the mode just chosen, and it reads the
+	// window's properties anew as they change. Xwayland then scales the window to the output.
+	awaitManaged(display, window);
 	markDesktopWindow(display, window, icon);
-	XMapRaised(display, window);
+	const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+	const Atom fullscreen = XInternAtom(display, "_NET_WM_STATE_FULLSCREEN", False);
+	requestFullscreen(display, window, state, fullscreen);
 	awaitFullscreen(display, window, state, fullscreen);
 }

@@ -164,12 +164,19 @@ for case in "${cases[@]}"; do
 	size=$(e2e_size "$demo")
 	[ "$(window_origin "$demo")" = "0 0" ] || e2e_fail "the full-screen window lies at $(window_origin "$demo")"
 	e2e_expect_desktop_window "$demo"
-	# The whole picture, scaled to the output if Xwayland scales it, not a corner of it.
-	shown=$(output_shot "fullscreen-$item-$way")
-	import -window "$demo" -resize "$mode!" "$E2E_SHOTS/window-$item-$way.png"
-	[ "$(e2e_differing_pixels "$shown" "$E2E_SHOTS/window-$item-$way.png" 15)" -lt $((pixels / 10)) ] ||
-		e2e_fail "the output does not show the demo's whole picture ($shown); the window manager's view of it:" \
-			"$(xprop -id "$demo" WM_STATE _NET_WM_STATE _NET_FRAME_EXTENTS | tr -s '\n\t' '  ')"
+	# The whole picture, scaled to the output if Xwayland scales it, not a corner of it. The compositor may
+	# still be bringing the window in: mutter grows a new window to its size over a quarter of a second.
+	for ((i = 0; i < 12; i++)); do
+		shown=$(output_shot "fullscreen-$item-$way")
+		import -window "$demo" -resize "$mode!" "$E2E_SHOTS/window-$item-$way.png"
+		differing=$(e2e_differing_pixels "$shown" "$E2E_SHOTS/window-$item-$way.png" 15)
+		[ "$differing" -ge $((pixels / 10)) ] || break
+		sleep 0.25
+	done
+	((i < 12)) ||
+		e2e_fail "the output does not show the demo's whole picture over 3 s ($differing pixels differ, $shown);" \
+			"the window: $(xwininfo -id "$demo" | awk '/Absolute|Width|Height|Map State/' | tr -s '\n ' '  ');" \
+			"the window manager's view of it: $(xprop -id "$demo" WM_STATE _NET_WM_STATE | tr -s '\n\t' '  ')"
 	if [ "$way" = ESC ] && [ -z "$walked" ]; then
 		walk_and_turn "fullscreen"
 		walked=yes
