@@ -19,7 +19,9 @@ def main():
     message = protocol.event.ClientMessage(
         window=window, client_type=wm_protocols, data=(32, [wm_delete, X.CurrentTime, 0, 0, 0]))
     window.send_event(message, event_mask=X.NoEventMask)
-    conn.flush()
+    # A round trip, not a flush: a connection that closes right after its last request may lose it in the
+    # server (a close box now and then went unanswered under Xwayland).
+    conn.sync()
 
 
 if __name__ == "__main__":

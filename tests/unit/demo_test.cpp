@@ -148,11 +148,13 @@ TEST(CityDemo, EscEndsTheDemoOnItsRelease)
 		EXPECT_EQ(CCityDemo::endsDemo(c.Event), c.Ends) << c.Name;
 }
 
-TEST(CityDemo, WithoutDeviceTabAndEscDoNothing)
+// The engine sends events while it opens its window, before the demo holds the device or a scene.
+TEST(CityDemo, WithoutDeviceTabEscAndMDoNothing)
 {
 	CCityDemo demo{SLaunchSettings()};
 	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_TAB, false)));
 	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_ESCAPE, false)));
+	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_KEY_M, false)));
 }
 
 TEST(CityDemo, RunReturnsAtOnceWhenNoDriverCanOpenAWindow)

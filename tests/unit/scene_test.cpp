@@ -1,5 +1,4 @@
 #include "CBuiltScene.h"
-#include "CCityDemo.h"
 #include "CCar.h"
 #include "COrbitCameraAnimator.h"
 #include "CWalkerAnimator.h"
@@ -161,14 +160,6 @@ TEST(CityScene, FirstFramesKeepTheFigureOnTheStreetUnderTheOrbitingCamera)
 	expectVector(scene.City->getCamera()->getTarget(), centre, 1e-3f);
 	// The start distance is past the longest allowed.
 	EXPECT_NEAR(scene.City->getCamera()->getPosition().getDistanceFrom(centre), orbit.MaxDistance, 5.f);
-}
-
-TEST(CityScene, TabReleasedBeforeTheSceneExistsLeavesTheMapHidden)
-{
-	CCityDemo demo{SLaunchSettings()};
-	EXPECT_FALSE(demo.OnEvent(keyEvent(KEY_TAB, false)));
-	CBuiltScene scene(KESTROVA_ARCHIVE);
-	EXPECT_FALSE(scene.City->isMapShown());
 }
 
 TEST(CityScene, DestroyingTheSceneReleasesItsReferenceOnTheSelector)
