@@ -82,8 +82,8 @@ bool managed(Display* display, Window window)
 	return state == NormalState || state == IconicState;
 }
 
-// EWMH asks a program to request a state change only of a window that its manager has taken on: one that
-// is still on its way to it keeps the request from reaching the manager at all.
+// EWMH's request is for a window that its manager has taken on: one about a window still on its way to the
+// manager is ignored.
 void awaitManaged(Display* display, Window window)
 {
 	for (int i = 0; i < AnswerPolls && !managed(display, window); ++i)
@@ -156,8 +156,9 @@ void enterManagedFullscreen(
 	switchToFittingMode(display, size);
 
 	// The engine has mapped its window already, as a normal one: once the manager has taken it on, it is
-	// asked to make it full screen, which it does at the size of the mode just chosen, and it reads the
-	// window's properties anew as they change. Xwayland then scales the window to the output.
+	// asked to make it full screen, and Xwayland scales it to the output. (Withdrawn, given the state and
+	// mapped again instead, the window stayed unscaled in a corner of the output under mutter.) Managers
+	// read the window's properties anew as they change.
 	awaitManaged(display, window);
 	markDesktopWindow(display, window, icon);
 	const Atom state = XInternAtom(display, "_NET_WM_STATE", False);
