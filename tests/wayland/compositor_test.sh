@@ -129,7 +129,7 @@ start_demo()
 # puts windows anywhere on its output, so there the pointer may lie anywhere around the middle.
 walk_and_turn()
 {
-	local before walked turned still x y size pointer middle step=150
+	local before walked turned still x y size pointer middle step=150 i
 	read -r x y < <(window_origin "$demo")
 	size=$(e2e_size "$demo")
 	middle=$((x + ${size%x*} / 2))
@@ -141,7 +141,12 @@ walk_and_turn()
 	seat keyup Up
 	walked=$(output_shot "$1-walked")
 	expect_moved "$before" "$walked" "$1: holding Up did not walk the figure"
-	seat mousemove_relative --sync -- "$step" 0 || true
+	# In five moves, as a hand moves a mouse. The demo reads the pointer, then puts it back in the middle,
+	# each frame: a move that comes in between is lost, and a single large move, lost so, turned nothing
+	# about once in 80 starts on GNOME.
+	for ((i = 0; i < 5; i++)); do
+		seat mousemove_relative --sync -- $((step / 5)) 0 || true
+	done
 	sleep 1
 	turned=$(output_shot "$1-turned")
 	expect_moved "$walked" "$turned" "$1: a mouse move did not turn the camera"
