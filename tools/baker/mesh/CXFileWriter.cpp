@@ -70,19 +70,21 @@ void writeMesh(std::string& out, const SXSkinnedMesh& mesh)
 			+ "," + std::to_string(mesh.Indices[3 * f + 2]) + ";";
 	};
 
-	out += "Mesh Figure {\n " + std::to_string(v.size()) + ";\n";
-	writeList(out, v.size(), [&](size_t i) {
-		return number(v[i].Pos.X) + ";" + number(v[i].Pos.Y) + ";" + number(v[i].Pos.Z) + ";";
-	}, ",", ";");
-	out += " " + std::to_string(faces) + ";\n";
-	writeList(out, faces, face, ",", ";");
+	// The mesh and its normals alike: a vector for each vertex, then the faces.
+	auto writeVectorsAndFaces = [&](core::vector3df SXVertex::*member) {
+		out += " " + std::to_string(v.size()) + ";\n";
+		writeList(out, v.size(), [&](size_t i) {
+			const core::vector3df& p = v[i].*member;
+			return number(p.X) + ";" + number(p.Y) + ";" + number(p.Z) + ";";
+		}, ",", ";");
+		out += " " + std::to_string(faces) + ";\n";
+		writeList(out, faces, face, ",", ";");
+	};
 
-	out += " MeshNormals {\n " + std::to_string(v.size()) + ";\n";
-	writeList(out, v.size(), [&](size_t i) {
-		return number(v[i].Normal.X) + ";" + number(v[i].Normal.Y) + ";" + number(v[i].Normal.Z) + ";";
-	}, ",", ";");
-	out += " " + std::to_string(faces) + ";\n";
-	writeList(out, faces, face, ",", ";");
+	out += "Mesh Figure {\n";
+	writeVectorsAndFaces(&SXVertex::Pos);
+	out += " MeshNormals {\n";
+	writeVectorsAndFaces(&SXVertex::Normal);
 	out += " }\n";
 
 	out += " MeshTextureCoords {\n " + std::to_string(v.size()) + ";\n";
