@@ -117,7 +117,9 @@ void CCityDemo::run()
 			continue;
 
 		Scene->drawFrame();
-		Sound->update(citySoundFrame(*Scene, *Grounds));
+		// Without an audio device there is nobody to hear where anything is.
+		if (Sound->isOpen())
+			Sound->update(citySoundFrame(*Scene, *Grounds));
 		if (caption.update(driver->getFPS(), driver->getPrimitiveCountDrawn()))
 			Device->setWindowCaption(caption.Text);
 	}
